@@ -1,0 +1,1 @@
+// The packed archive reader comes here.

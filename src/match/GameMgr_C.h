@@ -1,0 +1,25 @@
+// The match scene: owns the swordsmen, the display and the object pool, and runs the phases.
+#pragma once
+#include "shell/Cbase_C.h"
+
+class Player_C;
+class Player2_C;
+class Interface_C;
+class ObjectMgr_C;
+
+class GameMgr_C final : public Cbase_C {
+public:
+    GameMgr_C();
+    ~GameMgr_C();
+    int Update() override;  // 1 when the match and its finished hold are over
+    int Draw() override;
+    int Init() override;
+    int Term() override;
+
+    Player_C* player1 = nullptr;
+    Player2_C* player2 = nullptr;
+    Interface_C* hud = nullptr;
+    ObjectMgr_C* objects = nullptr;
+    int phaseTimer = 0;  // ready countdown from 180, finished hold from 120
+    int frameCount = 0;  // never reset: the clouds carry on from match to match
+};

@@ -1,0 +1,3 @@
+#include "match/Interface_C.h"
+
+int Interface_C::Draw() { return 0; }

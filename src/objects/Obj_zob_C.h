@@ -1,0 +1,35 @@
+// The zorble: hammered with cuts it throws out scoring fragments until it bursts.
+#pragma once
+#include <cstdint>
+
+#include "shell/Cbase_C.h"
+
+struct Fragment {
+    std::uint8_t active = 0;
+    double x = 0, y = 0;    // centre
+    double vx = 0, vy = 0;  // pixels per frame
+    double angle = 0;       // radians
+};
+
+constexpr int kFragments = 100;
+
+class Obj_zob_C final : public Cbase_C {
+public:
+    int Update() override;
+    int Draw() override;
+    int Init() override;
+    int Term() override { return 0; }
+    void SpawnFragment();
+
+    double x = 0, y = 0;  // centre of the body
+    double speed = 0;     // pixels per sixtieth of a second
+    std::uint8_t beingCut = 0;
+    std::uint8_t burst = 0;
+    std::uint8_t active = 0;
+    int cutCount = 0;  // cut frames over the whole fall
+    std::uint8_t inZone = 0;
+    Fragment fragments[kFragments];
+    int fadeFrames = 0;  // frames since the burst
+    std::uint8_t penalised = 0;
+    double textX = 0, textY = 0;  // top-left of the combo number
+};

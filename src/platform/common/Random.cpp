@@ -1,0 +1,18 @@
+#include "platform/Random.h"
+
+#include <random>
+
+namespace {
+std::mt19937 g_rng(5489u);
+}
+
+namespace plat {
+
+void SeedRandom(std::uint32_t seed) { g_rng.seed(seed); }
+
+int Rand(int n) {
+    std::uint32_t r = g_rng();
+    return static_cast<int>((static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(n + 1)) >> 32);
+}
+
+}  // namespace plat

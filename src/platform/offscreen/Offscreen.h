@@ -1,0 +1,22 @@
+// Controls of the off-screen back end, for zorble-sim and the tests: a simulated clock,
+// a scripted keyboard, and the drawn frame read back.
+#pragma once
+#include <cstdint>
+
+namespace plat::offscreen {
+
+// The clock reads clockStart + floor(presents × 1000 / fps), unsigned 32-bit.
+void SetFps(int fps);
+void SetClockStart(std::uint32_t ms);
+int Presents();  // frame presents made so far; pass n begins with present n
+
+// Called at each pass's message step with the pass number; non-zero closes the window.
+void SetMessageHook(int (*hook)(int pass));
+
+// The scripted keyboard, by DirectInput scan code.
+void SetKey(int scanCode, bool down);
+
+// Saves what has been drawn into the back buffer as an 800×600 RGB PNG. False on failure.
+bool SaveFrame(const char* path);
+
+}  // namespace plat::offscreen

@@ -1,0 +1,20 @@
+// The result scene: the score or the verdict, then retry or back to the title.
+#pragma once
+#include <cstdint>
+
+#include "shell/Cbase_C.h"
+
+class Result_C final : public Cbase_C {
+public:
+    int Update() override;  // 0 stay, 1 retry, 2 back to the title
+    int Draw() override;
+    int Init() override;
+    int Term() override;
+
+    int choice = 0;      // 0 retry, 1 title
+    int frameCount = 0;  // Update calls since Init
+    int cloudTimer = 0;
+    // Both last the whole run: the bonus message shows at most once.
+    std::uint8_t bonusDismissed = 0;
+    std::uint8_t bonusSoundPlayed = 0;
+};

@@ -1,0 +1,74 @@
+// Every picture, font, sound and piece of music, loaded once at start-up, and the drawing
+// and sound calls the game makes with them. The game names an asset by its file name;
+// these ids are those names. A call on an asset whose load failed does nothing.
+#pragma once
+#include <cstdint>
+
+#include "platform/Graphics.h"
+
+enum Img : int {
+    IMG_back_01, IMG_cliff_01, IMG_fall_missile, IMG_fall_zrb, IMG_fall_zrb_mini, IMG_fall_wood,
+    IMG_fall_wood_sita, IMG_fall_wood_sita_risu, IMG_fall_wood_ue, IMG_life, IMG_slash,
+    IMG_title_back, IMG_title_end, IMG_title_start, IMG_title_zrb, IMG_title_1P, IMG_title_2P,
+    IMG_title_P_Back, IMG_title_diff_nomal, IMG_title_diff_hard, IMG_title_diff_back, IMG_ready,
+    IMG_ready_go, IMG_result_retry, IMG_result_title, IMG_player_missile, IMG_moji_end,
+    IMG_back_cloud_left, IMG_back_cloud_right, IMG_fall_zrb_missile, IMG_fall_zrb_wood,
+    IMG_fall_zrb_wood_ue, IMG_fall_zrb_wood_sita, IMG_rank_ka, IMG_rank_ryou, IMG_rank_yu,
+    IMG_result_mess, IMG_player_missile_2, IMG_cliff_01_2,
+    IMG_COUNT
+};
+
+enum Strip : int {
+    STRIP_bom_ani, STRIP_player, STRIP_player_renda, STRIP_player_2, STRIP_player_renda_2,
+    STRIP_COUNT
+};
+
+// Sounds in load order; a file loaded twice has two ids.
+enum Snd : int {
+    SE_bosu05_tier0, SE_bosu05_tier1, SE_bosu04, SE_bosu03, SE_bom32, SE_bom34, SE_push19,
+    SE_push20, SE_push20_b, SE_push21, SE_gun14_a_1, SE_gun14_a_2, SE_crash17, SE_swing06_e,
+    SE_fm015_a, SE_crash15, SE_swing06_h, SE_buble04, SE_wood06, SE_ata_a30, SE_ata_a24,
+    SE_open05, SE_animal02, BGM_003, BGM_001, BGM_002,
+    SND_COUNT
+};
+
+enum Font : int { FontLarge, FontMedium, FontSmall, FONT_COUNT };
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb kWhite{255, 255, 255};
+
+// The file-name tables, in load order.
+const char* ImageFileName(Img id);
+const char* StripFileName(Strip id);
+const char* SoundFileName(Snd id);
+const char* FontName(Font id);
+int StripCells(Strip id);
+
+// Start-up loading (images, strips and fonts; then sounds and music). Results are not tested.
+void LoadImagesAndFonts();
+void LoadSounds();
+
+// Handles as loaded (-1 for a failed load).
+plat::Handle ImageHandle(Img id);
+plat::Handle CellHandle(Strip id, int cell);
+plat::Handle SoundHandle(Snd id);
+plat::Handle FontHandle(Font id);
+
+// Drawing.
+void DrawImg(Img id, int x, int y, bool trans);
+void DrawCell(Strip id, int cell, int x, int y, bool trans);
+void DrawRot(Img id, int x, int y, double scale, double angle, bool trans);
+void SetBlend(plat::Blend mode, int param);
+void SetBright(int r, int g, int b);
+void DrawBox(int x1, int y1, int x2, int y2, Rgb colour, bool filled);
+// printf-style text; the formatted text must fit 127 bytes.
+void DrawText(Font font, int x, int y, Rgb colour, const char* fmt, ...)
+    __attribute__((format(printf, 5, 6)));
+int TextWidth(Font font, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Sound: once in the background, or looping; both from the start.
+void PlaySe(Snd id);
+void PlayLoop(Snd id);
+void StopSe(Snd id);

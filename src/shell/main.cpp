@@ -1,0 +1,3 @@
+#include "shell/GameMain.h"
+
+int main() { return GameMain(); }
