@@ -1,0 +1,19 @@
+// Runs zorble-sim as a separate program on a key script and reads back its trace.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+struct SimRun {
+    int exitCode = -1;
+    std::vector<nlohmann::json> lines;  // the trace: pass 0, one per pass, then the final line
+    std::string err;                    // what it wrote on stderr
+
+    // The line of pass n, or null when there is none.
+    const nlohmann::json* Pass(int n) const;
+    const nlohmann::json& Final() const { return lines.back(); }
+};
+
+// args are extra command-line options ("--seed 7"); script is the key script's text.
+// Data come from the built game unless args name --data.
+SimRun RunSim(const std::string& script, const std::string& args = "");
