@@ -9,6 +9,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/common/GlyphFont.h"
+#include "platform/common/Painter.h"
 
 namespace plat::detail {
 
@@ -18,7 +19,7 @@ public:
 
     // The back end hands over its renderer once it exists (and null before it destroys it).
     void Attach(SDL_Renderer* renderer);
-    SDL_Renderer* Renderer() const { return renderer_; }
+    SDL_Renderer* Renderer() const { return painter_.Renderer(); }
     void SetLinear(bool on);
 
     Handle LoadImage(const char* path);
@@ -40,10 +41,6 @@ public:
     void Release();
 
 private:
-    struct Picture {
-        SDL_Texture* texture = nullptr;  // with its alpha channel
-        SDL_Texture* opaque = nullptr;   // alpha forced to 255; null when the image has none
-    };
     struct Image {
         int picture = 0;
         SDL_Rect src{};
@@ -53,13 +50,11 @@ private:
         SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     };
 
-    int AddPicture(const char* path);
+    int AddPicture(const char* path, int stageW, int stageH);
     const Image* Find(Handle image) const;
-    SDL_Texture* Prepare(const Image& image, bool trans, Modulation& mod);
     Modulation ForImage(bool trans) const;
 
-    SDL_Renderer* renderer_ = nullptr;
-    bool linear_ = false;
+    Painter painter_;
     Blend blend_ = Blend::None;
     int param_ = 255;
     int brightR_ = 255, brightG_ = 255, brightB_ = 255;

@@ -1,6 +1,7 @@
 #include "platform/common/GlyphFont.h"
 
-#include "platform/common/TexturedQuad.h"
+#include <algorithm>
+
 #include "platform/common/Utf8.h"
 
 namespace plat::detail {
@@ -16,14 +17,14 @@ constexpr int kEdge = 1;
 }  // namespace
 
 GlyphFont::~GlyphFont() {
-    for (SDL_Texture* page : pages_) SDL_DestroyTexture(page);
+    if (painter_)
+        for (Picture& page : pages_) painter_->Release(page);
     if (edge_) TTF_CloseFont(edge_);
     if (fill_) TTF_CloseFont(fill_);
 }
 
-bool GlyphFont::Open(SDL_Renderer* renderer, const char* file, int size, bool edge, bool linear) {
-    renderer_ = renderer;
-    linear_ = linear;
+bool GlyphFont::Open(Painter& painter, const char* file, int size, bool edge) {
+    painter_ = &painter;
     fill_ = TTF_OpenFont(file, size);
     if (!fill_) return false;
     if (edge) {
@@ -45,10 +46,8 @@ bool GlyphFont::Provides(std::uint32_t ch) const {
     return fill_ && TTF_GlyphIsProvided32(fill_, ch) != 0;
 }
 
-void GlyphFont::SetLinear(bool linear) {
-    linear_ = linear;
-    for (SDL_Texture* page : pages_)
-        SDL_SetTextureScaleMode(page, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+void GlyphFont::ApplyFilter() {
+    for (Picture& page : pages_) painter_->ApplyFilter(page);
 }
 
 const GlyphFont::Glyph& GlyphFont::Find(std::uint32_t ch) {
@@ -105,26 +104,31 @@ bool GlyphFont::Place(SDL_Surface* surface, Glyph& glyph) {
         rowHeight_ = 0;
     }
     if (pages_.empty() || penY_ + h + kPadding > kPageSize) {
-        SDL_Texture* page = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
-        if (!page) return false;
-        std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
-        SDL_UpdateTexture(page, nullptr, clear.data(), kPageSize * 4);
-        SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(page, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        pages_.push_back(page);
+        Picture page;
+        page.width = page.height = kPageSize;
+        page.pixels.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
+        if (!painter_->Upload(page)) return false;
+        pages_.push_back(std::move(page));
         penX_ = penY_ = rowHeight_ = 0;
     }
+    if (!painter_->Reserve(w, h)) return false;
     SDL_Surface* argb = surface;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
         argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
+    Picture& page = pages_.back();
     glyph.page = static_cast<int>(pages_.size()) - 1;
     glyph.src = SDL_Rect{penX_, penY_, w, h};
     SDL_LockSurface(argb);
-    SDL_UpdateTexture(pages_.back(), &glyph.src, argb->pixels, argb->pitch);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(argb->pixels) +
+                                                                 static_cast<std::size_t>(y) * argb->pitch);
+        std::copy(row, row + w, &page.pixels[static_cast<std::size_t>(penY_ + y) * kPageSize + penX_]);
+    }
     SDL_UnlockSurface(argb);
     if (argb != surface) SDL_FreeSurface(argb);
+    page.seeThrough = true;
+    painter_->Refresh(page, glyph.src);
     penX_ += w + kPadding;
     if (h + kPadding > rowHeight_) rowHeight_ = h + kPadding;
     return true;
@@ -138,9 +142,8 @@ void GlyphFont::Draw(int x, int y, const char* utf8, SDL_Color mod, SDL_BlendMod
         if (prev) penX += TTF_GetFontKerningSizeGlyphs32(fill_, prev, ch);
         const Glyph& glyph = Find(ch);
         if (glyph.page >= 0) {
-            SDL_Texture* page = pages_[glyph.page];
-            SDL_SetTextureBlendMode(page, blend);
-            DrawTexturedRect(renderer_, page, glyph.src, penX + glyph.offsetX, y + glyph.offsetY, mod);
+            painter_->Copy(pages_[glyph.page], glyph.src, penX + glyph.offsetX, y + glyph.offsetY, false,
+                           mod, blend);
         }
         penX += glyph.advance;
         prev = ch;

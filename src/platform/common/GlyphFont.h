@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/common/Painter.h"
+
 namespace plat::detail {
 
 // Every character the game's texts use, rendered when the font is made.
@@ -20,14 +22,14 @@ public:
     ~GlyphFont();
 
     // edge: a 1-pixel black edge drawn under every glyph.
-    bool Open(SDL_Renderer* renderer, const char* file, int size, bool edge, bool linear);
+    bool Open(Painter& painter, const char* file, int size, bool edge);
     // Renders the characters of utf8 that are not yet in the atlas.
     void Prepare(const char* utf8);
     void Draw(int x, int y, const char* utf8, SDL_Color mod, SDL_BlendMode blend);
     // Advances with kerning, exactly as Draw moves its pen.
     int Width(const char* utf8);
     bool Provides(std::uint32_t ch) const;
-    void SetLinear(bool linear);
+    void ApplyFilter();
 
 private:
     struct Glyph {
@@ -43,11 +45,10 @@ private:
     int Add(std::uint32_t ch);
     bool Place(SDL_Surface* surface, Glyph& glyph);
 
-    SDL_Renderer* renderer_ = nullptr;
+    Painter* painter_ = nullptr;
     TTF_Font* fill_ = nullptr;
     TTF_Font* edge_ = nullptr;  // the same face with an outline; null without an edge
-    bool linear_ = false;
-    std::vector<SDL_Texture*> pages_;
+    std::vector<Picture> pages_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     std::vector<Glyph> glyphs_;
     std::vector<std::uint16_t> bmpIndex_;  // character → 1 + index in glyphs_, 0 when absent

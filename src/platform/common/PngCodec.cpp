@@ -11,7 +11,12 @@ bool DecodePng(const unsigned char* bytes, std::size_t size, Pixels& out) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!bytes || size == 0 || !png_image_begin_read_from_memory(&image, bytes, size)) return false;
+    // One 32-bit ARGB word per pixel, whatever the byte order.
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    image.format = PNG_FORMAT_ARGB;
+#else
     image.format = PNG_FORMAT_BGRA;
+#endif
     // Refuse pictures no texture could hold before allocating room for them.
     if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
         png_image_free(&image);

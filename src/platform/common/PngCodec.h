@@ -5,7 +5,7 @@
 
 namespace plat::detail {
 
-// Decoded pixels, 32 bits each, bytes B, G, R, A in memory (SDL's BGRA32).
+// Decoded pixels, one 0xAARRGGBB word each (SDL_PIXELFORMAT_ARGB8888).
 struct Pixels {
     int width = 0;
     int height = 0;
