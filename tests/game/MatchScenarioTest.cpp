@@ -153,6 +153,12 @@ TEST(MatchScenario, TwoPlayerMatchToTheResultAndBackToTheTitle) {
     const json& hold = Line(run, end + 60);
     EXPECT_TRUE(Drew(hold, Caption("moji_end.png", 400)));
     EXPECT_EQ(hold["MatchPhase"], 2);
+    // Both swordsmen stand frozen in the idle pose they had when play ended.
+    for (int p : {end, end + 60, end + 120}) {
+        const json& line = Line(run, p);
+        EXPECT_TRUE(Drew(line, {"cell", "player.png", Line(run, end - 1)["p1"]["idleCell"], 305, 150, 1})) << p;
+        EXPECT_TRUE(Drew(line, {"cell", "player_2.png", Line(run, end - 1)["p2"]["idleCell"], -140, 150, 1})) << p;
+    }
     EXPECT_EQ(Line(run, r - 1)["SceneState"], 1);
     const json& enter = Line(run, r);
     EXPECT_EQ(Sounds(enter), (std::vector<std::string>{"stop BGM_001.mp3", "stop BGM_002.mp3",
