@@ -217,9 +217,11 @@ std::vector<int16_t> ToPcm(const std::vector<double>& a, double target = 0.89) {
     return pcm;
 }
 
+// '#' starts a comment at the start of a line or after a blank; inside a word it is a sharp.
 std::string StripComment(std::string line) {
-    auto h = line.find('#');
-    return h == std::string::npos ? line : line.substr(0, h);
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    return line;
 }
 
 int Sfx(const char* in, const char* out) {
