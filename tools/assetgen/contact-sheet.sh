@@ -1,26 +1,20 @@
 #!/bin/sh
 # contact-sheet.sh IMAGE_DIR OUT.png: every image of the game on a checkerboard, labelled with
-# its name and size, in one picture. Big strips are shown scaled down; the label keeps the true size.
+# its name and true size, in one picture. Big pictures are shown scaled down to fit a tile.
 set -eu
 dir=$1
 out=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for f in "$dir"/*.png; do
-  name=$(basename "$f")
+  name=$(basename "$f" .png)
   size=$(identify -format '%wx%h' "$f")
-  convert -size 300x300 pattern:checkerboard -scale 1000% -crop 300x300+0+0 +repage \
+  convert -size 300x300 pattern:checkerboard \
     \( "$f" -resize '300x300>' \) -gravity center -composite \
-    "$tmp/$name"
-  echo "$tmp/$name" >> "$tmp/list"
-  printf '%s\n%s\n' "$name" "$size" > "$tmp/$name.label"
+    \( -background '#30303a' -fill white -font M-PLUS-2-Bold -pointsize 16 \
+       -size 300x44 -gravity center label:"$name.png\n$size" \) -append \
+    "$tmp/$name.png"
 done
 mkdir -p "$(dirname "$out")"
-args=""
-while read -r f; do
-  n=$(basename "$f")
-  args="$args -label $(echo "$n $(cat "$f.label" | tail -1)" | tr ' ' '_') $f"
-done < "$tmp/list"
-# shellcheck disable=SC2086
-montage $args -font "M-PLUS-2-Bold" -pointsize 14 -tile 8x -geometry 300x300+6+6 \
-  -background '#30303a' -fill white "$out"
+montage "$tmp"/*.png -tile 8x -geometry +6+6 -background '#30303a' "$out"
+echo "contact sheet: $out"

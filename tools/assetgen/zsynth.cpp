@@ -101,13 +101,17 @@ void Render(const Voice& v, std::vector<double>& out, long start, double f, doub
     double ph = 0, mph = 0, lpState = 0, hpState = 0, hpPrev = 0;
     double lpA = v.lp > 0 ? 1 - std::exp(-2 * kPi * v.lp / kRate) : 1;
     double hpA = v.hp > 0 ? std::exp(-2 * kPi * v.hp / kRate) : 0;
-    for (long i = 0; i < n; ++i) {
+    // The glide and the decay are stepped by a constant factor per sample.
+    const double glideStep = std::pow(f1 / f0, 1.0 / std::max(1.0, v.dur * kRate));
+    const double decayStep = std::exp(-v.decay / kRate);
+    double glide = f0, decayEnv = 1;
+    for (long i = 0; i < n; ++i, glide *= glideStep, decayEnv *= decayStep) {
         long o = start + i;
         if (o < 0) continue;
         if (o >= (long)out.size()) break;
         double t = (double)i / kRate;
-        double fr = f0 * std::pow(f1 / f0, t / v.dur);
-        if (v.vib > 0) fr *= std::pow(2.0, v.vibdepth / 12 * std::sin(2 * kPi * v.vib * t));
+        double fr = glide;
+        if (v.vib > 0) fr *= std::exp2(v.vibdepth / 12 * std::sin(2 * kPi * v.vib * t));
         double mod = v.fm > 0 ? v.fmdepth * std::sin(2 * kPi * mph) : 0;
         double s = Osc(v.wave, ph + mod / (2 * kPi), v.duty, rng);
         ph += fr / kRate;
@@ -122,7 +126,7 @@ void Render(const Voice& v, std::vector<double>& out, long start, double f, doub
         if (v.drive > 0) s = std::tanh(s * v.drive) / std::tanh(v.drive);
         if (v.crush > 0) s = std::round(s * v.crush) / v.crush;
         double env = v.attack > 0 ? std::min(1.0, t / v.attack) : 1.0;
-        if (v.decay > 0) env *= std::exp(-v.decay * t);
+        if (v.decay > 0) env *= decayEnv;
         double left = v.dur - t;
         if (v.release > 0 && left < v.release) env *= left / v.release;
         out[o] += s * env * v.amp * vel;
