@@ -83,13 +83,12 @@ TEST(AssetImages, PicturesFitWhereTheyAreDrawn) {
     EXPECT_LE(730 + life.width, 800);
     // The cliffs reach from their top (y 449) to the bottom of the screen, and player one's
     // reaches the right edge from x 427; player two's reaches from x -113 past x 0.
-    for (const char* name : {"cliff_01.png", "cliff_01_2.png"}) {
-        SCOPED_TRACE(name);
-        PngPicture p = Load(name);
-        ASSERT_TRUE(p.ok);
-        EXPECT_GE(p.height, 600 - 449);
-        EXPECT_GE(p.width, 800 - 427);
-    }
+    PngPicture cliff1 = Load("cliff_01.png"), cliff2 = Load("cliff_01_2.png");
+    ASSERT_TRUE(cliff1.ok && cliff2.ok);
+    EXPECT_GE(cliff1.height, 600 - 449);
+    EXPECT_GE(cliff2.height, 600 - 449);
+    EXPECT_GE(cliff1.width, 800 - 427);
+    EXPECT_GT(cliff2.width, 113);
     // The halves of a cut log line up with the whole log: 176 - 111 and 176 - 96 from its centre.
     EXPECT_EQ(Load("fall_wood_ue.png").width, Load("fall_wood.png").width);
     EXPECT_EQ(Load("fall_wood_sita.png").width, Load("fall_wood.png").width);
