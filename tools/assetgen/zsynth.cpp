@@ -344,6 +344,7 @@ int Score(const char* in, const char* out) {
             }
             pos += len;
         }
+        if (pos < beats - 1e-9) std::fprintf(stderr, "%s: note: %s stops at beat %g of %g\n", in, name.c_str(), pos, beats);
         if (pos > beats + 1e-9) { std::fprintf(stderr, "%s: %s runs %g beats, past %g\n", in, name.c_str(), pos, beats); return 1; }
         double gl = std::sqrt(0.5 * (1 - ins.v.pan)), gr = std::sqrt(0.5 * (1 + ins.v.pan));
         for (size_t k = 0; k < mono.size(); ++k) { L[k] += mono[k] * gl; R[k] += mono[k] * gr; }
