@@ -1,0 +1,121 @@
+#include "archive/LzDecoder.h"
+
+#include <cstring>
+
+namespace arc {
+
+namespace {
+
+std::uint32_t LoadU32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Copies `length` bytes from `distance` back; the source may overlap the destination,
+// in which case the copied block doubles until the length is reached.
+inline void CopyMatch(std::uint8_t* dst, std::size_t distance, std::size_t length) {
+    const std::uint8_t* src = dst - distance;
+    if (distance >= length) {
+        std::memcpy(dst, src, length);
+        return;
+    }
+    if (distance == 1) {
+        std::memset(dst, *src, length);
+        return;
+    }
+    std::size_t block = distance;
+    std::size_t done = 0;
+    while (done + block <= length) {
+        std::memcpy(dst + done, src, block);  // src..src+block never overlaps dst+done
+        done += block;
+        block = done + distance;  // everything from src to the write point repeats
+    }
+    std::memcpy(dst + done, src, length - done);
+}
+
+}  // namespace
+
+ArchiveStatus LzDecoder::ReadHeader(const std::uint8_t* stream, std::size_t available,
+                                    LzStreamHeader& header) {
+    if (available < kHeaderSize) return ArchiveStatus::Corrupt;
+    header.outputSize = LoadU32(stream);
+    header.streamSize = LoadU32(stream + 4);
+    header.escape = stream[8];
+    if (header.streamSize < kHeaderSize || header.streamSize > available) {
+        return ArchiveStatus::Corrupt;
+    }
+    return ArchiveStatus::Ok;
+}
+
+ArchiveStatus LzDecoder::Decode(const std::uint8_t* stream, std::size_t available,
+                                std::uint8_t* out, std::size_t outSize) {
+    LzStreamHeader h;
+    ArchiveStatus s = ReadHeader(stream, available, h);
+    if (s != ArchiveStatus::Ok) return s;
+    if (h.outputSize != outSize) return ArchiveStatus::Corrupt;
+    return DecodeBody(stream + kHeaderSize, h.streamSize - kHeaderSize, h.escape, out, outSize);
+}
+
+ArchiveStatus LzDecoder::DecodeBody(const std::uint8_t* body, std::size_t bodySize,
+                                    std::uint8_t escape, std::uint8_t* out, std::size_t outSize) {
+    const std::uint8_t* in = body;
+    const std::uint8_t* const inEnd = body + bodySize;
+    std::size_t pos = 0;
+    std::size_t lastV = 0;
+    while (in < inEnd) {
+        // A run of literals up to the next escape byte, checked as one piece.
+        const void* hit = std::memchr(in, escape, static_cast<std::size_t>(inEnd - in));
+        const std::uint8_t* stop = hit ? static_cast<const std::uint8_t*>(hit) : inEnd;
+        std::size_t run = static_cast<std::size_t>(stop - in);
+        if (run > outSize - pos) return ArchiveStatus::Corrupt;
+        std::memcpy(out + pos, in, run);
+        pos += run;
+        in = stop;
+        if (in == inEnd) break;
+
+        // An escape byte: an escaped literal or a match.
+        if (inEnd - in < 2) return ArchiveStatus::Corrupt;
+        std::uint8_t a = in[1];
+        in += 2;
+        if (a == escape) {
+            if (pos == outSize) return ArchiveStatus::Corrupt;
+            out[pos++] = escape;
+            continue;
+        }
+        std::size_t code = a > escape ? a - 1u : a;
+        std::size_t lengthBits = code >> 3;
+        if (code & 4) {
+            if (in == inEnd) return ArchiveStatus::Corrupt;
+            lengthBits |= static_cast<std::size_t>(*in++) << 5;
+        }
+        std::size_t length = lengthBits + 4;
+        std::size_t v;
+        switch (code & 3) {
+            case 0:
+                if (in == inEnd) return ArchiveStatus::Corrupt;
+                v = in[0];
+                in += 1;
+                break;
+            case 1:
+                if (inEnd - in < 2) return ArchiveStatus::Corrupt;
+                v = in[0] | (in[1] << 8);
+                in += 2;
+                break;
+            case 2:
+                if (inEnd - in < 3) return ArchiveStatus::Corrupt;
+                v = in[0] | (in[1] << 8) | (static_cast<std::size_t>(in[2]) << 16);
+                in += 3;
+                break;
+            default:
+                v = lastV;
+                break;
+        }
+        lastV = v;
+        std::size_t distance = v + 1;
+        if (distance > pos || length > outSize - pos) return ArchiveStatus::Corrupt;
+        CopyMatch(out + pos, distance, length);
+        pos += length;
+    }
+    return pos == outSize ? ArchiveStatus::Ok : ArchiveStatus::Corrupt;
+}
+
+}  // namespace arc
