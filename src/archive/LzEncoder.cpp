@@ -6,13 +6,13 @@ namespace arc {
 
 namespace {
 
-constexpr int kHashBits = 17;
+constexpr int kMaxHashBits = 17;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-std::uint32_t Hash4(const std::uint8_t* p) {
+std::uint32_t Hash4(const std::uint8_t* p, int bits) {
     std::uint32_t v;
     std::memcpy(&v, p, 4);
-    return (v * 2654435761u) >> (32 - kHashBits);
+    return (v * 2654435761u) >> (32 - bits);
 }
 
 void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
@@ -60,13 +60,16 @@ public:
         std::size_t window = 1;
         while (window < size && window < LzEncoder::kMaxDistance) window <<= 1;
         mask_ = window - 1;
-        head_.assign(std::size_t{1} << kHashBits, kNone);
+        // A small input gets a small head table: clearing it is most of the work.
+        bits_ = 8;
+        while (bits_ < kMaxHashBits && (std::size_t{1} << bits_) < size) ++bits_;
+        head_.assign(std::size_t{1} << bits_, kNone);
         prev_.assign(window, kNone);
     }
 
     // Adds position p to the chains (p + 4 <= size).
     void Insert(std::size_t p) {
-        std::uint32_t h = Hash4(in_ + p);
+        std::uint32_t h = Hash4(in_ + p, bits_);
         prev_[p & mask_] = head_[h];
         head_[h] = static_cast<std::uint32_t>(p);
     }
@@ -77,7 +80,7 @@ public:
         if (p + LzEncoder::kMinMatch > size_) return 0;
         std::size_t maxLen = size_ - p;
         if (maxLen > LzEncoder::kMaxMatch) maxLen = LzEncoder::kMaxMatch;
-        std::uint32_t cand = head_[Hash4(in_ + p)];
+        std::uint32_t cand = head_[Hash4(in_ + p, bits_)];
         for (int n = 0; n < depth_ && cand != kNone; ++n) {
             std::size_t c = cand;
             if (c >= p || p - c > LzEncoder::kMaxDistance || p - c > mask_) break;
@@ -101,6 +104,7 @@ private:
     const std::uint8_t* in_;
     std::size_t size_;
     int depth_;
+    int bits_;
     std::size_t mask_;
     std::vector<std::uint32_t> head_;
     std::vector<std::uint32_t> prev_;
