@@ -6,6 +6,8 @@ namespace arc {
 
 namespace {
 
+constexpr std::size_t kShortRun = 16;
+
 std::uint32_t LoadU32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
@@ -62,14 +64,24 @@ ArchiveStatus LzDecoder::DecodeBody(const std::uint8_t* body, std::size_t bodySi
     std::size_t pos = 0;
     std::size_t lastV = 0;
     while (in < inEnd) {
-        // A run of literals up to the next escape byte, checked as one piece.
-        const void* hit = std::memchr(in, escape, static_cast<std::size_t>(inEnd - in));
-        const std::uint8_t* stop = hit ? static_cast<const std::uint8_t*>(hit) : inEnd;
-        std::size_t run = static_cast<std::size_t>(stop - in);
+        // A run of literals up to the next escape byte, checked as one piece. Short runs are
+        // the common case between matches: look a few bytes ahead before calling memchr.
+        std::size_t avail = static_cast<std::size_t>(inEnd - in);
+        std::size_t run = 0;
+        std::size_t look = avail < kShortRun ? avail : kShortRun;
+        while (run < look && in[run] != escape) ++run;
+        if (run == kShortRun) {
+            const void* hit = std::memchr(in + run, escape, avail - run);
+            run = hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - in) : avail;
+        }
         if (run > outSize - pos) return ArchiveStatus::Corrupt;
-        std::memcpy(out + pos, in, run);
+        if (run <= kShortRun && avail >= kShortRun && outSize - pos >= kShortRun) {
+            std::memcpy(out + pos, in, kShortRun);  // whole block; the excess is overwritten later
+        } else {
+            std::memcpy(out + pos, in, run);
+        }
         pos += run;
-        in = stop;
+        in += run;
         if (in == inEnd) break;
 
         // An escape byte: an escaped literal or a match.
@@ -112,7 +124,15 @@ ArchiveStatus LzDecoder::DecodeBody(const std::uint8_t* body, std::size_t bodySi
         lastV = v;
         std::size_t distance = v + 1;
         if (distance > pos || length > outSize - pos) return ArchiveStatus::Corrupt;
-        CopyMatch(out + pos, distance, length);
+        std::uint8_t* dst = out + pos;
+        if (distance >= kShortRun && outSize - pos - length >= kShortRun) {
+            // Far enough back for 16-byte steps never to read what they write; the room after
+            // the match takes the overshoot of the last step.
+            const std::uint8_t* src = dst - distance;
+            for (std::size_t i = 0; i < length; i += kShortRun) std::memcpy(dst + i, src + i, kShortRun);
+        } else {
+            CopyMatch(dst, distance, length);
+        }
         pos += length;
     }
     return pos == outSize ? ArchiveStatus::Ok : ArchiveStatus::Corrupt;

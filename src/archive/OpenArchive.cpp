@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <unordered_set>
@@ -158,6 +159,7 @@ ArchiveStatus OpenArchive::IndexOf(std::uint64_t dirOffset, const DirIndex*& out
     ArchiveStatus s = DirectoryAt(dirOffset, d);
     if (s != ArchiveStatus::Ok) return s;
     DirIndex idx;
+    if (d.fileCount > 0xFFFFFFFFu) return ArchiveStatus::Corrupt;
     idx.keys.reserve(d.fileCount);
     idx.entries.reserve(d.fileCount);
     idx.names.reserve(d.fileCount);
@@ -171,10 +173,11 @@ ArchiveStatus OpenArchive::IndexOf(std::uint64_t dirOffset, const DirIndex*& out
         std::uint64_t units = LoadU16(n);
         if (!InRange(e.nameOffset + 4, units * 4, tableSize_)) return ArchiveStatus::Corrupt;
         std::uint64_t key = LoadU32(n) | (e.IsDirectory() ? std::uint64_t{1} << 32 : 0);
-        idx.keys.push_back(key);
+        idx.keys.emplace_back(key, static_cast<std::uint32_t>(i));
         idx.entries.push_back(e.offset);
         idx.names.push_back(e.nameOffset);
     }
+    std::sort(idx.keys.begin(), idx.keys.end());
     out = &index_.emplace(dirOffset, std::move(idx)).first->second;
     return ArchiveStatus::Ok;
 }
@@ -192,12 +195,9 @@ ArchiveStatus OpenArchive::FindIn(std::uint64_t dirOffset, const std::string& na
     NameKey k = NameKey::Make(name, header_.codePage);
     if (!k.valid) return ArchiveStatus::NotFound;
     std::uint64_t want = k.Packed() | (directory ? std::uint64_t{1} << 32 : 0);
-    const std::uint64_t* keys = idx->keys.data();
-    std::size_t n = idx->keys.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (keys[i] == want && NameMatches(idx->names[i], k.padded)) {
-            return EntryAt(idx->entries[i], entry);
-        }
+    auto it = std::lower_bound(idx->keys.begin(), idx->keys.end(), std::make_pair(want, std::uint32_t{0}));
+    for (; it != idx->keys.end() && it->first == want; ++it) {
+        if (NameMatches(idx->names[it->second], k.padded)) return EntryAt(idx->entries[it->second], entry);
     }
     return ArchiveStatus::NotFound;
 }

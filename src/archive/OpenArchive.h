@@ -46,8 +46,10 @@ public:
     std::uint64_t FileSize() const { return fileSize_; }
 
 private:
+    // A directory's entries sorted by (directory bit << 32 | checksum << 16 | units, entry
+    // order): a lookup is a binary search, and among equal keys the first entry wins.
     struct DirIndex {
-        std::vector<std::uint64_t> keys;  // directory bit << 32 | checksum << 16 | units
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
         std::vector<std::uint64_t> entries;
         std::vector<std::uint64_t> names;  // name offsets
     };
