@@ -130,6 +130,9 @@ ArchiveStatus LzDecoder::DecodeBody(const std::uint8_t* body, std::size_t bodySi
             // the match takes the overshoot of the last step.
             const std::uint8_t* src = dst - distance;
             for (std::size_t i = 0; i < length; i += kShortRun) std::memcpy(dst + i, src + i, kShortRun);
+        } else if (distance >= 8 && outSize - pos - length >= 8) {
+            const std::uint8_t* src = dst - distance;
+            for (std::size_t i = 0; i < length; i += 8) std::memcpy(dst + i, src + i, 8);
         } else {
             CopyMatch(dst, distance, length);
         }
