@@ -7,9 +7,31 @@ namespace arc {
 namespace {
 
 constexpr std::size_t kShortRun = 16;
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the escape scan counts bytes from the low end");
 
 std::uint32_t LoadU32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Index of the first escape byte in in[0, avail), or avail. Short runs are the common case
+// between matches: eight bytes at a time with a zero-byte test, then memchr for long runs.
+inline std::size_t FindEscape(const std::uint8_t* in, std::size_t avail, std::uint64_t escapes) {
+    std::size_t run = 0;
+    while (run + 8 <= avail && run < 32) {
+        std::uint64_t w;
+        std::memcpy(&w, in + run, 8);
+        w ^= escapes;  // escape bytes become zero
+        std::uint64_t zero = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+        if (zero) return run + (static_cast<std::size_t>(__builtin_ctzll(zero)) >> 3);
+        run += 8;
+    }
+    if (run + 8 <= avail) {
+        const void* hit = std::memchr(in + run, static_cast<int>(escapes & 0xFF), avail - run);
+        return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - in) : avail;
+    }
+    std::uint8_t e = static_cast<std::uint8_t>(escapes);
+    while (run < avail && in[run] != e) ++run;
+    return run;
 }
 
 // Copies `length` bytes from `distance` back; the source may overlap the destination,
@@ -63,17 +85,12 @@ ArchiveStatus LzDecoder::DecodeBody(const std::uint8_t* body, std::size_t bodySi
     const std::uint8_t* const inEnd = body + bodySize;
     std::size_t pos = 0;
     std::size_t lastV = 0;
+    const std::uint64_t escapes = 0x0101010101010101ull * escape;
     while (in < inEnd) {
         // A run of literals up to the next escape byte, checked as one piece. Short runs are
         // the common case between matches: look a few bytes ahead before calling memchr.
         std::size_t avail = static_cast<std::size_t>(inEnd - in);
-        std::size_t run = 0;
-        std::size_t look = avail < kShortRun ? avail : kShortRun;
-        while (run < look && in[run] != escape) ++run;
-        if (run == kShortRun) {
-            const void* hit = std::memchr(in + run, escape, avail - run);
-            run = hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - in) : avail;
-        }
+        std::size_t run = FindEscape(in, avail, escapes);
         if (run > outSize - pos) return ArchiveStatus::Corrupt;
         if (run <= kShortRun && avail >= kShortRun && outSize - pos >= kShortRun) {
             std::memcpy(out + pos, in, kShortRun);  // whole block; the excess is overwritten later
