@@ -1,8 +1,9 @@
 # The two commands of the README. Everything else is CMake.
 BUILD ?= build
 PRESET ?= release
+JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test clean
+.PHONY: setup configure build run test test-release test-sanitized clean
 
 setup:
 	@bash scripts/setup.sh
@@ -11,13 +12,22 @@ configure: setup
 	@cmake --preset $(PRESET) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j$$(nproc)
+	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
 	./$(BUILD)/zorble
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+# Every test, then every test but the windowed one again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (on the data the first build made).
+test: test-release test-sanitized
+
+test-release: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-sanitized: build
+	@cmake --preset asan >/dev/null
+	@cmake --build build-asan -j$(JOBS)
+	cd build-asan && ctest --output-on-failure -j$(JOBS) -LE e2e
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Plays the real game in a real X window through real key events: the title, a whole
+# two-player match with both swords hammered, the result screen, back to the title, quit.
+# Then a second run whose window is closed the way a window manager closes it.
+# usage: play.sh ZORBLE WM_CLOSE SHOT_DIR
+set -euo pipefail
+zorble=$1 wmclose=$2 shots=$3
+if [ -z "${ZORBLE_E2E_INNER:-}" ]; then
+  export ZORBLE_E2E_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+fail() { echo "e2e: $*" >&2; exit 1; }
+
+# Waits for the game's window and gives it the keyboard.
+find_window() {
+  local w=""
+  for _ in $(seq 100); do
+    w=$(xdotool search --class zorble 2>/dev/null | tail -1 || true)
+    [ -n "$w" ] && break
+    sleep 0.2
+  done
+  [ -n "$w" ] || fail "no window appeared"
+  sleep 1
+  xdotool windowfocus --sync "$w"
+  echo "$w"
+}
+
+shot() { import -window "$win" "$shots/$1.png"; }
+
+# Holds a key for several frames so that the game's once-a-frame reading sees it even when
+# the machine is slow. X key codes
+# on Xvfb's default map: Shift_R 62, Shift_L 50 (xdotool's Shift_R would press both).
+tap() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+  sleep 0.35
+}
+
+# Pixels of a window region that are nearly black: the edge of the score text.
+ink() {  # shot x y w h
+  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 12% \
+    -negate -format "%[fx:round(mean*w*h)]" info:
+}
+
+# --- run 1: a whole two-player match ----------------------------------------------------
+"$zorble" & pid=$!
+win=$(find_window)
+sleep 1
+shot title
+sd=$(convert "$shots/title.png" -format "%[fx:standard_deviation]" info:)
+awk -v s="$sd" 'BEGIN { exit !(s > 0.1) }' || fail "the title looks blank (deviation $sd)"
+top=$(convert "$shots/title.png" -crop 800x300+0+0 +repage -format "%[fx:mean.b]" info:)
+awk -v b="$top" 'BEGIN { exit !(b > 0.4) }' || fail "no title picture (blue $top)"
+
+tap z     # start
+tap Down  # two players
+tap z
+sleep 3.5  # the ready countdown
+shot match-start
+left0=$(ink match-start 0 0 280 80)
+right0=$(ink match-start 520 0 280 80)
+
+# Only the right-hand player hammers, until his score shows points: the left-hand score
+# must not move meanwhile.
+hammer() {  # keys... : about two seconds of quick presses
+  for _ in $(seq 10); do
+    for k in "$@"; do xdotool keydown "$k"; done
+    sleep 0.1
+    for k in "$@"; do xdotool keyup "$k"; done
+    sleep 0.1
+  done
+}
+right1=$right0
+deadline=$((SECONDS + 120))
+while [ $SECONDS -lt $deadline ] && [ "$right1" -le $((right0 * 3 / 2)) ]; do
+  hammer 62
+  shot right-only
+  right1=$(ink right-only 520 0 280 80)
+done
+left1=$(ink right-only 0 0 280 80)
+echo "score ink: left $left0 -> $left1, right $right0 -> $right1"
+[ "$right1" -gt $((right0 * 3 / 2)) ] || fail "the right-hand score did not rise"
+[ "$left1" -le $((left0 * 5 / 4 + 5)) ] || fail "the left-hand score rose without its key"
+
+# The result screen dims everything inside its panel, which starts 17 pixels from the edge.
+on_result() {
+  shot poll
+  local out in
+  out=$(convert "$shots/poll.png" -crop 12x540+2+30 +repage -colorspace gray -format "%[fx:mean]" info:)
+  in=$(convert "$shots/poll.png" -crop 12x540+22+30 +repage -colorspace gray -format "%[fx:mean]" info:)
+  awk -v o="$out" -v i="$in" 'BEGIN { exit !(i < o * 0.75) }'
+}
+
+# Both hammer until the clock has run out and the result screen shows.
+deadline=$((SECONDS + 200))
+until on_result; do
+  [ $SECONDS -lt $deadline ] || fail "no result screen"
+  hammer 62 50
+done
+sleep 5  # scores from its 41st frame, options from its 80th, the bonus message can be dismissed after its 240th
+shot result
+lres=$(ink result 60 180 280 80)
+rres=$(ink result 460 180 280 80)
+echo "result ink: left $lres, right $rres"
+[ "$lres" -gt $((left0 * 2)) ] && [ "$rres" -gt $((left0 * 2)) ] || fail "the result screen lacks a score"
+tap space  # dismisses the bonus message a score above 150000 brings
+tap Down  # title
+tap z
+sleep 2  # the fade-in
+shot back-at-title
+tap Down  # quit
+tap z
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && fail "quit did not end the game"
+wait "$pid" && rc=0 || rc=$?
+[ "$rc" -eq 0 ] || fail "the game ended with $rc after quit"
+
+# --- run 2: the window is closed mid-match ------------------------------------------------
+"$zorble" & pid=$!
+win=$(find_window)
+tap z
+tap Down
+tap z
+sleep 5
+shot closed-mid-match
+"$wmclose" "$win"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && fail "closing the window did not end the game"
+wait "$pid" && rc=0 || rc=$?
+[ "$rc" -eq 0 ] || fail "the game ended with $rc after its window was closed"
+echo "e2e: played through and closed cleanly"
