@@ -67,12 +67,15 @@ right0=$(ink match-start 520 0 280 80)
 
 # Only the right-hand player hammers, until his score shows points: the left-hand score
 # must not move meanwhile.
+# Several keys take turns: a Shift pressed while the other is held does not reach the game.
 hammer() {  # keys... : about two seconds of quick presses
-  for _ in $(seq 10); do
-    for k in "$@"; do xdotool keydown "$k"; done
-    sleep 0.1
-    for k in "$@"; do xdotool keyup "$k"; done
-    sleep 0.1
+  for _ in $(seq $((10 / $#))); do
+    for k in "$@"; do
+      xdotool keydown "$k"
+      sleep 0.1
+      xdotool keyup "$k"
+      sleep 0.1
+    done
   done
 }
 right1=$right0
