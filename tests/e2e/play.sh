@@ -50,10 +50,15 @@ ink() {  # shot x y w h
 # --- run 1: a whole two-player match ----------------------------------------------------
 "$zorble" & pid=$!
 win=$(find_window)
-sleep 1
-shot title
-sd=$(convert "$shots/title.png" -format "%[fx:standard_deviation]" info:)
+# The title fades in from black: wait for it to show.
+for _ in $(seq 30); do
+  sleep 1
+  shot title
+  sd=$(convert "$shots/title.png" -format "%[fx:standard_deviation]" info:)
+  awk -v s="$sd" 'BEGIN { exit !(s > 0.1) }' && break
+done
 awk -v s="$sd" 'BEGIN { exit !(s > 0.1) }' || fail "the title looks blank (deviation $sd)"
+sleep 1  # the fade's last steps
 top=$(convert "$shots/title.png" -crop 800x300+0+0 +repage -format "%[fx:mean.b]" info:)
 awk -v b="$top" 'BEGIN { exit !(b > 0.4) }' || fail "no title picture (blue $top)"
 
