@@ -1,30 +1,83 @@
-// Nothing is allocated while the frame loop runs after start-up.
+// Nothing is allocated while the frame loop runs after start-up: the real game, with the
+// built data when they exist, played through the title into a match by scripted keys.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "AllocCounter.h"
+#include "match/MatchState.h"
 #include "platform/Window.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/GameMain.h"
 
 namespace {
 
-constexpr int kPasses = 300;
+constexpr int kZ = 0x2C, kDown = 0xD0, kP = 0x19, kI = 0x17, kRShift = 0x36, kLShift = 0x2A;
+
+int g_passes = 0;     // passes to run before the window closes
+int g_mode = 0;       // 0 one player, 1 two players in the creature variant
 int g_passesRun = 0;
+bool g_sceneSeen[3] = {};
 
-int CloseAfterPasses(int pass) { return pass > kPasses ? 1 : 0; }
+// Keys by pass: through the title menu, then swings (and forced spawns) all match long.
+int PlayByScript(int pass) {
+    auto key = [](int code, bool down) { plat::offscreen::SetKey(code, down); };
+    if (g_mode == 0) {
+        if (pass == 20 || pass == 22 || pass == 24) key(kZ, true);
+        if (pass == 21 || pass == 23 || pass == 25) key(kZ, false);
+        if (pass >= 210) {
+            key(kZ, pass % 6 == 0);
+            key(kI, pass % 50 == 0);
+        }
+    } else {
+        if (pass == 18) key(kP, true);
+        if (pass == 19 || pass == 22) key(kDown, true);
+        if (pass == 20 || pass == 23) key(kDown, false);
+        if (pass == 20 || pass == 24) key(kZ, true);
+        if (pass == 21 || pass == 25) key(kZ, false);
+        if (pass == 21) key(kP, false);
+        if (pass >= 210) {
+            key(kRShift, pass % 4 == 0);
+            key(kLShift, pass % 5 == 0);
+            key(kI, pass % 40 == 0);
+        }
+    }
+    return pass > g_passes ? 1 : 0;
+}
+
 void StartCounting() { alloc_count::Start(); }
-void CountPass(bool) { ++g_passesRun; }
+void CountPass(bool) {
+    ++g_passesRun;
+    if (SceneState >= 0 && SceneState < 3) g_sceneSeen[SceneState] = true;
+}
 
-TEST(NoAllocation, GameLoopAllocatesNothingAfterStartUp) {
+// Runs in the built game's folder when its data are there, so every image and sound loads.
+void EnterBuiltData() {
+    std::filesystem::path dir = ZORBLE_BUILD_DATA_DIR;
+    if (std::filesystem::exists(dir / "data")) std::filesystem::current_path(dir);
+}
+
+void RunGame(int mode, int passes) {
     ASSERT_TRUE(alloc_count::Hooked());
-    plat::offscreen::SetMessageHook(CloseAfterPasses);
+    EnterBuiltData();
+    g_mode = mode;
+    g_passes = passes;
+    plat::offscreen::SetMessageHook(PlayByScript);
     g_loopObserver.afterStartup = StartCounting;
     g_loopObserver.afterPass = CountPass;
     int result = GameMain();
     alloc_count::Stop();
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(g_passesRun, kPasses);
+    EXPECT_EQ(g_passesRun, passes);
     EXPECT_EQ(alloc_count::Count(), 0);
+    EXPECT_TRUE(g_sceneSeen[1]) << "the script reaches a match";
+    ::testing::Test::RecordProperty("result_screen_reached", g_sceneSeen[2] ? 1 : 0);
 }
+
+TEST(NoAllocation, OnePlayerGameAllocatesNothingAfterStartUp) { RunGame(0, 1500); }
+
+TEST(NoAllocation, TwoPlayerCreatureGameAllocatesNothingAfterStartUp) { RunGame(1, 1500); }
 
 }  // namespace
