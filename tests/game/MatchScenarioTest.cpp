@@ -153,6 +153,12 @@ TEST(MatchScenario, TwoPlayerMatchToTheResultAndBackToTheTitle) {
     const json& hold = Line(run, end + 60);
     EXPECT_TRUE(Drew(hold, Caption("moji_end.png", 400)));
     EXPECT_EQ(hold["MatchPhase"], 2);
+    // Both swordsmen stand frozen in the idle pose they had when play ended.
+    for (int p : {end, end + 60, end + 120}) {
+        const json& line = Line(run, p);
+        EXPECT_TRUE(Drew(line, {"cell", "player.png", Line(run, end - 1)["p1"]["idleCell"], 305, 150, 1})) << p;
+        EXPECT_TRUE(Drew(line, {"cell", "player_2.png", Line(run, end - 1)["p2"]["idleCell"], -140, 150, 1})) << p;
+    }
     EXPECT_EQ(Line(run, r - 1)["SceneState"], 1);
     const json& enter = Line(run, r);
     EXPECT_EQ(Sounds(enter), (std::vector<std::string>{"stop BGM_001.mp3", "stop BGM_002.mp3",
@@ -203,6 +209,40 @@ TEST(MatchScenario, SameScriptSameTrace) {
     const SimRun b = RunSim(script, "--passes 1500 --seed 7");
     ASSERT_EQ(a.lines.size(), b.lines.size());
     for (std::size_t i = 0; i < a.lines.size(); ++i) ASSERT_EQ(a.lines[i], b.lines[i]) << i;
+}
+
+// Hammering Z through a one-player match: blasts take the lives, the swordsman lies stunned
+// through the hold, and a Z on the result screen retries with the same settings.
+TEST(MatchScenario, OnePlayerMatchEndsWhenTheLivesAreOut) {
+    std::string script = kOnePlayer;
+    for (int p = 210; p < 6000; p += 6) script += std::to_string(p) + " +Z\n" + std::to_string(p + 2) + " -Z\n";
+    const SimRun run = RunSim(script, "--passes 6000 --trace-draws");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const int end = FirstPass(run, {{"MatchPhase", 2}});
+    ASSERT_GT(end, 0) << "no match ended";
+    const json& last = Line(run, end);
+    EXPECT_LE(last["LivesLeft"].get<int>(), 0);
+    EXPECT_TRUE(Has(last, {{"P1State", 0}, {"P2State", 0}, {"match", {{"phaseTimer", 120}}}}));
+    for (int p : {end, end + 60, end + 120}) {
+        const json& line = Line(run, p);
+        EXPECT_TRUE(Drew(line, {"img", "player_missile.png", 165, 150, 1})) << p;
+        EXPECT_TRUE(Drew(line, Caption("moji_end.png", 300))) << p;
+    }
+    const int r = ResultPass(run);
+    EXPECT_EQ(r, end + 121);
+    const json& scores = Line(run, r + 41);
+    EXPECT_TRUE(Drew(scores, {"img", "cliff_01.png", 427, 449, 1}));
+    bool scoreShown = false;
+    for (const auto& d : scores["draws"])
+        if (d[0] == "text" && d[1] == "FontMedium" && d[3] == 255)
+            scoreShown = d[4] == std::to_string(scores["ScoreP1"].get<std::uint32_t>()) + "点";
+    EXPECT_TRUE(scoreShown);
+    const int retry = FirstPass(run, {{"SceneState", 1}}, r);
+    ASSERT_GT(retry, 0);
+    const json& again = Line(run, retry);
+    EXPECT_GE(again["result"]["frameCount"].get<int>(), 80);
+    EXPECT_TRUE(Has(again, {{"PlayMode", 0}, {"Difficulty", 1}, {"CreatureVariant", 0}, {"LivesLeft", 3},
+                            {"ScoreP1", 0}, {"MatchPhase", 0}}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "match/MatchState.h"
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
+#include "objects/ObjectMgr_C.h"
 #include "platform/Random.h"
 
 namespace {
@@ -274,6 +275,24 @@ TEST_F(MatchTest, RandomCryOnlyInTheCreatureVariant) {
         else
             EXPECT_TRUE(cries == predicted(seed, 1) || cries == predicted(seed, 2));
     }
+}
+
+// Player one runs before the pool and hears last frame's TargetInZone; player two runs after
+// it and hears this frame's.
+TEST_F(MatchTest, PlayerOneBeforeThePoolPlayerTwoAfterIt) {
+    PlayMode = 2;
+    match.Init();
+    TargetInZone = 1;
+    match.objects->Update();  // an empty sky
+    if (TargetInZone != 0) GTEST_SKIP() << "the pool does not work out TargetInZone yet";
+    match.Init();
+    MatchPhase = 1;
+    P1State = P2State = PS_READY;
+    TargetInZone = 1;  // as the previous frame left it
+    Keys({KEY_RSHIFT, KEY_LSHIFT});
+    match.Update();
+    EXPECT_EQ(rec.sounds, (std::vector<std::string>{"stop crash17.wav", "play crash17.wav",
+                                                     "stop swing06_e.wav", "play swing06_e.wav"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -135,6 +136,10 @@ int SimMain(int argc, char** argv) {
         }
     }
     r.opt.shotDir = Absolute(r.opt.shotDir);
+    if (!r.opt.shots.empty() || r.opt.shotEvery > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(r.opt.shotDir, ec);
+    }
 
     std::string dataDir = r.opt.dataDir.empty() ? std::string(ZORBLE_BUILD_DATA_DIR) : r.opt.dataDir;
     if (chdir(dataDir.c_str()) != 0) {

@@ -1,22 +1,26 @@
 #include "platform/Files.h"
 
-#include <cstdio>
+#include "archive/ArchiveFileSystem.h"
 
-// Loose files only, until the archive layer serves them.
+// Every asset is read through the archive-aware file layer: data.dat when it lies on the
+// path, the loose file otherwise.
 namespace plat {
 
-void SetArchiveExtension(const char*) {}
-void SetArchiveKeyString(const char*) {}
+void SetArchiveExtension(const char* ext) { arc::ArchiveFileSystem::SetExtension(ext); }
+void SetArchiveKeyString(const char* key) { arc::ArchiveFileSystem::SetKeyString(key); }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& out) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    out.clear();
-    unsigned char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    using FS = arc::ArchiveFileSystem;
+    int h = FS::Open(path);
+    if (h == 0) return false;
+    std::int64_t size = FS::Size(h);
+    bool ok = size >= 0;
+    if (ok) {
+        out.resize(static_cast<std::size_t>(size));
+        std::uint64_t got = size > 0 ? FS::Read(h, out.data(), out.size()) : 0;
+        ok = got == out.size();
+    }
+    FS::Close(h);
     return ok;
 }
 

@@ -1,1 +1,0 @@
-// The packed archive reader comes here.

@@ -1,0 +1,19 @@
+// Outcome of an archive operation; the file layer never throws.
+#pragma once
+
+namespace arc {
+
+enum class ArchiveStatus {
+    Ok,
+    NotFound,     // no such file, entry or directory
+    NotArchive,   // bad magic under both keys, a version above 6, a short header
+    Corrupt,      // an offset, count, range or compressed stream that does not hold together
+    IoError,      // the operating system refused a read or write
+    NoMemory,
+    TooManyOpen,  // the file or archive table is full
+    BadArgument,
+};
+
+const char* StatusText(ArchiveStatus s);
+
+}  // namespace arc
