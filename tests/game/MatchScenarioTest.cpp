@@ -216,7 +216,7 @@ TEST(MatchScenario, SameScriptSameTrace) {
 TEST(MatchScenario, OnePlayerMatchEndsWhenTheLivesAreOut) {
     std::string script = kOnePlayer;
     for (int p = 210; p < 6000; p += 6) script += std::to_string(p) + " +Z\n" + std::to_string(p + 2) + " -Z\n";
-    const SimRun run = RunSim(script, "--passes 6000 --trace-draws");
+    const SimRun run = RunWithData(script, "--passes 6000 --trace-draws");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const int end = FirstPass(run, {{"MatchPhase", 2}});
     ASSERT_GT(end, 0) << "no match ended";

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "FakeData.h"
+#include "platform/Window.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/Assets.h"
 #include "shell/Input.h"
@@ -59,6 +60,9 @@ void Recorder::Text(const char* font, int x, int y, const char* text, int r, int
 void Recorder::Sound(const char* op, int, const char* file) { sounds.push_back(Join({op, file})); }
 
 void LoadFakeAssets() {
+    // Pictures are loaded into the kit's off-screen target, which must exist first.
+    static const int kit = plat::InitKit();
+    (void)kit;
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(FakeDataDir());
     LoadImagesAndFonts();

@@ -16,6 +16,8 @@ struct TierCase {
     const char* sound;
 };
 
+void PrintTo(const TierCase& c, std::ostream* os) { *os << "cut at y " << c.y; }
+
 class TierTest : public ObjectsTest, public ::testing::WithParamInterface<TierCase> {};
 
 TEST_P(TierTest, HeightDecidesTierPointsAndSound) {
@@ -107,6 +109,10 @@ struct ShareCase {
     std::uint32_t p1, p2;
 };
 
+void PrintTo(const ShareCase& c, std::ostream* os) {
+    *os << "swings " << c.a << "/" << c.b << ", y " << c.y;
+}
+
 class ShareTest : public ObjectsTest, public ::testing::WithParamInterface<ShareCase> {};
 
 TEST_P(ShareTest, LongerSwingTakesItAndATieShares) {
@@ -188,6 +194,10 @@ struct DrawsCase {
     int squirrel;
     double flashAngle;
 };
+
+void PrintTo(const DrawsCase& c, std::ostream* os) {
+    *os << "draws " << c.squirrelRoll << ", " << c.angleRoll;
+}
 
 class CutDrawsTest : public ObjectsTest, public ::testing::WithParamInterface<DrawsCase> {};
 

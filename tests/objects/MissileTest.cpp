@@ -72,6 +72,10 @@ struct CostCase {
     std::uint32_t want1, want2;
 };
 
+void PrintTo(const CostCase& c, std::ostream* os) {
+    *os << "swings " << c.a << "/" << c.b << ", scores " << c.s1 << "/" << c.s2;
+}
+
 class MissileCostTest : public ObjectsTest, public ::testing::WithParamInterface<CostCase> {};
 
 TEST_P(MissileCostTest, TwoPlayersLoseATenthByTheLongerSwing) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/Random.h"
+#include "platform/Window.h"
 #include "shell/Assets.h"
 
 namespace {
@@ -64,6 +65,7 @@ void LoadTinyImages() {
     }
     const fs::path back = fs::current_path();
     fs::current_path(dir);
+    plat::InitKit();  // images load into the kit's drawing target, as in the game
     LoadImagesAndFonts();
     fs::current_path(back);
     fs::remove_all(dir);

@@ -35,6 +35,10 @@ struct PacingCase {
     double pacing;   // expected
 };
 
+void PrintTo(const PacingCase& c, std::ostream* os) {
+    *os << "frameCount " << c.frameCountBefore + 1 << ", combo " << c.combo << ", draw " << c.r;
+}
+
 class PacingTest : public ObjectsTest, public ::testing::WithParamInterface<PacingCase> {};
 
 TEST_P(PacingTest, BaseMinusDrawPlusComboWithFloor) {
@@ -74,6 +78,10 @@ struct ChanceCase {
     int roll;
     bool spawns;
 };
+
+void PrintTo(const ChanceCase& c, std::ostream* os) {
+    *os << "pacing " << c.pacing << ", roll " << c.roll;
+}
 
 class ChanceTest : public ObjectsTest, public ::testing::WithParamInterface<ChanceCase> {};
 
@@ -139,6 +147,8 @@ struct BlockCase {
     bool blocks;
 };
 
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.kind << " at y " << c.y; }
+
 class BlockTest : public ObjectsTest, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(BlockTest, ZorbleAbove500AndOthersAbove10HoldBackSpawns) {
@@ -173,6 +183,8 @@ struct KindCase {
     int kindRoll;
     const char* kind;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind roll " << c.kindRoll; }
 
 class KindTest : public ObjectsTest, public ::testing::WithParamInterface<KindCase> {};
 

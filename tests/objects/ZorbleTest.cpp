@@ -248,6 +248,11 @@ struct PenaltyCase {
     bool penalised;
 };
 
+void PrintTo(const PenaltyCase& c, std::ostream* os) {
+    os->precision(17);
+    *os << "y " << c.y << ", difficulty " << c.difficulty << ", cut frames " << c.cutCount;
+}
+
 class ZorblePenaltyTest : public ObjectsTest, public ::testing::WithParamInterface<PenaltyCase> {};
 
 TEST_P(ZorblePenaltyTest, HardModeCostsALifeOncePast735_8) {

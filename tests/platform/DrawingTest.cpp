@@ -199,6 +199,30 @@ TEST_F(Drawing, BoxLeavesOutItsRightAndBottomEdges) {
     EXPECT_NEAR(PixelAt(35, 35).r, 255 - 255 * 115 / 255, 2);
 }
 
+TEST_F(Drawing, OutlineIsOnePixelInsideTheEdgesAndBlendsOnce) {
+    plat::SetBlend(plat::Blend::Alpha, 128);
+    plat::DrawBox(10, 10, 15, 14, plat::Colour(255, 255, 255), false);
+    Rgb8 edge = PixelAt(10, 10);
+    EXPECT_GT(edge.r, 100);
+    EXPECT_LT(edge.r, 160);
+    for (int x = 10; x < 15; ++x) {
+        EXPECT_EQ(PixelAt(x, 10), edge) << x;
+        EXPECT_EQ(PixelAt(x, 13), edge) << x;
+        EXPECT_EQ(PixelAt(x, 14), (Rgb8{0, 0, 0})) << x;
+    }
+    for (int y = 11; y < 13; ++y) {
+        EXPECT_EQ(PixelAt(10, y), edge) << y;
+        EXPECT_EQ(PixelAt(14, y), edge) << y;
+        EXPECT_EQ(PixelAt(12, y), (Rgb8{0, 0, 0})) << y;
+        EXPECT_EQ(PixelAt(15, y), (Rgb8{0, 0, 0})) << y;
+    }
+    // Thin boxes: one row, one column.
+    plat::DrawBox(30, 30, 35, 31, plat::Colour(255, 255, 255), false);
+    plat::DrawBox(40, 30, 41, 36, plat::Colour(255, 255, 255), false);
+    for (int x = 30; x < 35; ++x) EXPECT_EQ(PixelAt(x, 30), edge);
+    for (int y = 30; y < 36; ++y) EXPECT_EQ(PixelAt(40, y), edge) << y;
+}
+
 TEST_F(Drawing, RotationIsClockwiseAboutTheCentre) {
     // Left half red, right half blue, 20 × 10.
     std::vector<std::uint32_t> px(200);

@@ -41,8 +41,8 @@ TEST(SoundCheck, WavNeedsRiffWaveAndAFormatChunk) {
 TEST(SoundCheck, Mp3NeedsAFrameAfterAnyTag) {
     Bytes frame = {0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0};
     EXPECT_TRUE(plat::detail::LooksLikeMp3(frame));
-    Bytes tagged = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 2, 0, 0};
-    tagged.insert(tagged.end(), frame.begin(), frame.end());
+    // A 2-byte tag body, then the frame.
+    Bytes tagged = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 2, 0, 0, 0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0};
     EXPECT_TRUE(plat::detail::LooksLikeMp3(tagged));
     Bytes tagOnly(tagged.begin(), tagged.begin() + 12);
     EXPECT_FALSE(plat::detail::LooksLikeMp3(tagOnly));

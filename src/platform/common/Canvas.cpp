@@ -136,8 +136,17 @@ int Canvas::DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool f
     SDL_SetRenderDrawBlendMode(renderer, blend);
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(r), static_cast<Uint8>(g),
                            static_cast<Uint8>(b), static_cast<Uint8>(a));
-    SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};  // right and bottom edges left out
-    int result = filled ? SDL_RenderFillRect(renderer, &rect) : SDL_RenderDrawRect(renderer, &rect);
+    int w = x2 - x1, h = y2 - y1;  // right and bottom edges left out
+    if (filled) {
+        SDL_Rect rect{x1, y1, w, h};
+        return SDL_RenderFillRect(renderer, &rect) == 0 ? 0 : -1;
+    }
+    // The outline as four strips that never overlap, so a blended corner is not mixed twice
+    // (SDL's own outline allocates on some renderers).
+    SDL_Rect strips[4] = {{x1, y1, w, 1}, {x1, y2 - 1, w, 1}, {x1, y1 + 1, 1, h - 2}, {x2 - 1, y1 + 1, 1, h - 2}};
+    int count = h > 2 ? (w > 1 ? 4 : 3) : h;
+    int result = 0;
+    for (int i = 0; i < count; ++i) result |= SDL_RenderFillRect(renderer, &strips[i]);
     return result == 0 ? 0 : -1;
 }
 

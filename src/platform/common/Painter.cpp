@@ -63,7 +63,26 @@ bool Painter::Reserve(int width, int height) {
     stageW_ = w;
     stageH_ = h;
     scratch_.assign(static_cast<std::size_t>(w) * h, 0);
+    // SDL plans (and allocates) a blit the first time a texture is copied: plan all twelve
+    // now rather than in the middle of a match.
+    for (int kind = 0; kind < kStages; ++kind) {
+        static const SDL_BlendMode kBlends[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+        Uint8 colour = (kind & 2) ? 254 : 255, alpha = (kind & 1) ? 254 : 255;
+        SDL_SetTextureColorMod(stages_[kind], colour, colour, colour);
+        SDL_SetTextureAlphaMod(stages_[kind], alpha);
+        SDL_SetTextureBlendMode(stages_[kind], kBlends[kind / 4]);
+        Plan(stages_[kind]);
+    }
+    SDL_RenderFlush(renderer_);
     return true;
+}
+
+void Painter::Plan(SDL_Texture* texture) {
+    SDL_Rect pixel{0, 0, 1, 1};
+    SDL_RenderCopy(renderer_, texture, &pixel, &pixel);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &pixel);
 }
 
 bool Painter::Upload(Picture& picture) {
@@ -73,11 +92,18 @@ bool Painter::Upload(Picture& picture) {
             picture.seeThrough = true;
             break;
         }
-    if (software_ || !renderer_) return renderer_ != nullptr;
+    if (!renderer_) return false;
     picture.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                         picture.width, picture.height);
     if (!picture.texture) return false;
     SDL_UpdateTexture(picture.texture, nullptr, picture.pixels.data(), picture.width * 4);
+    if (software_) {
+        picture.homeKind = picture.seeThrough ? 4 : 0;
+        SDL_SetTextureBlendMode(picture.texture, picture.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        Plan(picture.texture);
+        SDL_RenderFlush(renderer_);
+        return true;
+    }
     if (picture.seeThrough) {
         std::vector<std::uint32_t> solid(picture.pixels);
         for (std::uint32_t& px : solid) px |= 0xFF000000u;
@@ -127,9 +153,18 @@ int Painter::Copy(const Picture& picture, const SDL_Rect& src, int x, int y, boo
     SDL_Texture* texture = nullptr;
     SDL_Rect from = src;
     if (software_) {
+        // On a picture with no see-through pixel, unmodulated blending is a plain copy.
+        if (!picture.seeThrough) {
+            opaque = false;
+            if (blend == SDL_BLENDMODE_BLEND && mod.a == 255) blend = SDL_BLENDMODE_NONE;
+        }
         int kind = BlendIndex(blend) * 4 + ((mod.r & mod.g & mod.b) != 255 ? 2 : 0) + (mod.a != 255 ? 1 : 0);
-        texture = Stage(picture, src, opaque, kind);
-        from = SDL_Rect{0, 0, src.w, src.h};
+        if (kind == picture.homeKind && !opaque && picture.texture) {
+            texture = picture.texture;
+        } else {
+            texture = Stage(picture, src, opaque, kind);
+            from = SDL_Rect{0, 0, src.w, src.h};
+        }
     } else {
         texture = opaque && picture.opaque ? picture.opaque : picture.texture;
     }
@@ -162,13 +197,31 @@ int Painter::CopyRotated(const Picture& picture, const SDL_Rect& src, int x, int
     }
     // Software: two triangles from a staging texture, the modulation on the vertices (the
     // staging texture's own stays at 255, so its blit plan never changes).
-    SDL_Texture* texture = Stage(picture, src, opaque, BlendIndex(blend) * 4);
+    if (!picture.seeThrough) {
+        opaque = false;
+        if (blend == SDL_BLENDMODE_BLEND && mod.a == 255) blend = SDL_BLENDMODE_NONE;
+    }
+    // The triangles take the texture's blend mode and leave its modulation at 255, so the
+    // picture's own texture serves when the blend mode is its home one.
+    SDL_Texture* texture = nullptr;
+    SDL_Rect from = src;
+    int texW = picture.width, texH = picture.height;
+    if (BlendIndex(blend) * 4 == picture.homeKind && !opaque && picture.texture) {
+        texture = picture.texture;
+    } else {
+        texture = Stage(picture, src, opaque, BlendIndex(blend) * 4);
+        from = SDL_Rect{0, 0, src.w, src.h};
+        texW = stageW_;
+        texH = stageH_;
+    }
     if (!texture) return -1;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, blend);
-    float u0 = 0.0f, u1 = static_cast<float>(src.w) / static_cast<float>(stageW_);
-    float v0 = 0.0f, v1 = static_cast<float>(src.h) / static_cast<float>(stageH_);
+    float u0 = static_cast<float>(from.x) / static_cast<float>(texW);
+    float u1 = static_cast<float>(from.x + from.w) / static_cast<float>(texW);
+    float v0 = static_cast<float>(from.y) / static_cast<float>(texH);
+    float v1 = static_cast<float>(from.y + from.h) / static_cast<float>(texH);
     if (flip) std::swap(u0, u1);
     double c = std::cos(angle), s = std::sin(angle);
     const double offsets[4][2] = {{-width / 2.0, -height / 2.0}, {width / 2.0, -height / 2.0},

@@ -1,11 +1,13 @@
 // Puts pictures on the renderer's target with a colour modulation and a blend mode.
 //
-// A GPU renderer draws straight from each picture's texture. SDL's software renderer cannot:
-// its copy re-plans the blit, and allocates, whenever a texture's blend mode or modulation
-// switches on or off, and its rotated copy makes scratch surfaces on every call. So under the
-// software renderer the pictures stay in memory, and each draw is copied into one of twelve
-// staging textures, one per combination of blend mode, colour modulation on/off and alpha
-// modulation on/off: each staging texture keeps its blit plan for good.
+// A GPU renderer draws straight from each picture's texture. SDL's software renderer cannot
+// always: its copy re-plans the blit, and allocates, whenever a texture's blend mode or
+// modulation switches on or off, and its rotated copy makes scratch surfaces on every call.
+// So under the software renderer each picture's texture is drawn directly only in its home
+// kind (plain, or alpha-blended when it has see-through pixels, unmodulated), planned when it
+// is loaded; any other draw is copied from the picture's pixels into one of twelve staging
+// textures, one per combination of blend mode, colour modulation on/off and alpha modulation
+// on/off, each of which keeps its blit plan for good.
 #pragma once
 #include <SDL.h>
 
@@ -20,8 +22,9 @@ struct Picture {
     int height = 0;
     std::vector<std::uint32_t> pixels;
     bool seeThrough = false;          // some pixel is not fully opaque
-    SDL_Texture* texture = nullptr;   // GPU only
+    SDL_Texture* texture = nullptr;
     SDL_Texture* opaque = nullptr;    // GPU only, alpha forced to 255; null without see-through pixels
+    int homeKind = 0;                 // software only: the one kind its own texture is drawn in
 };
 
 class Painter {
@@ -55,6 +58,8 @@ public:
 
 private:
     SDL_Texture* Stage(const Picture& picture, const SDL_Rect& src, bool opaque, int kind);
+    // Has SDL plan the blit of texture in its present kind, leaving the picture black.
+    void Plan(SDL_Texture* texture);
     void ReleaseStaging();
 
     static constexpr int kStages = 12;

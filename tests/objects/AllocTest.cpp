@@ -1,0 +1,45 @@
+// The pool allocates nothing once it is built: every object and fragment is made up front.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "match/MatchState.h"
+#include "objects/ObjectMgr_C.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(PoolAllocation, NothingIsAllocatedWhileMatchesRun) {
+    ObjectMgr_C pool;
+    FrameRate = 60.0;
+    PlayMode = 0;
+    Difficulty = 2;
+    LivesLeft = 1000;
+    g_counting = true;
+    pool.Init();
+    MatchPhase = 1;
+    for (int frame = 0; frame < 20000; ++frame) {
+        KeyHold[KEY_I] = frame % 7 == 0 ? 1 : 0;  // spawn whenever nothing holds it back
+        P1State = frame % 300 < 150 ? PS_RAPID : PS_READY;  // zorbles burst, logs are cut
+        pool.Update();
+        pool.Draw();
+        if (frame % 5000 == 4999) pool.Init();
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+}
+
+}  // namespace
