@@ -27,7 +27,8 @@ test-release: build
 test-sanitized: build
 	@cmake --preset asan >/dev/null
 	@cmake --build build-asan -j$(JOBS)
-	cd build-asan && ctest --output-on-failure -j$(JOBS) -LE e2e
+	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS) -LE e2e
 
 clean:
 	rm -rf $(BUILD) build-asan
