@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "FakeData.h"
+#include "platform/Window.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/Assets.h"
 #include "shell/Input.h"
@@ -61,6 +62,7 @@ void Recorder::Sound(const char* op, int, const char* file) { sounds.push_back(J
 void LoadFakeAssets() {
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(FakeDataDir());
+    plat::InitKit();  // images load into the kit's drawing target, as in the game
     LoadImagesAndFonts();
     std::filesystem::current_path(here);
 }
