@@ -65,6 +65,7 @@ void LoadFakeAssets() {
     (void)kit;
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(FakeDataDir());
+    plat::InitKit();  // images load into the kit's drawing target, as in the game
     LoadImagesAndFonts();
     std::filesystem::current_path(here);
 }
