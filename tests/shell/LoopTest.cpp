@@ -47,3 +47,11 @@ TEST(Loop, TheSameScriptAndSeedGiveTheSameTrace) {
     ASSERT_EQ(a.exitCode, 0) << a.err;
     EXPECT_EQ(a.lines, b.lines);
 }
+
+TEST(Loop, AGameWithNoDataStillPlaysThroughToTheResultScreen) {
+    // start, two players, then the whole 60-second match with no picture or sound at all
+    SimRun run = RunSim("20 +Z\n21 -Z\n30 +DOWN\n31 -DOWN\n40 +Z\n41 -Z\n",
+                        "--passes 4200 --data /tmp");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ((*run.Pass(4200))["SceneState"], 2);
+}
