@@ -1,7 +1,18 @@
 // The frame loop seen through zorble-sim: start-up, closing, pass limits, missing data.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "SimRun.h"
+
+// An empty folder to run the game in: no data folder, no data.dat.
+static std::string EmptyFolder() {
+    std::string dir = "/tmp/zorble-empty-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 TEST(Loop, StartUpLeavesTheTitleWithItsMusicPlaying) {
     SimRun run = RunSim("", "--passes 0");
@@ -35,7 +46,7 @@ TEST(Loop, ThePassLimitActsLikeAClosedWindowAfterIt) {
 }
 
 TEST(Loop, RunsWithNoDataAtAll) {
-    SimRun run = RunSim("", "--passes 30 --trace-draws --data /tmp");
+    SimRun run = RunSim("", "--passes 30 --trace-draws --data " + EmptyFolder());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Final()["passes"], 30);
 }
@@ -51,7 +62,7 @@ TEST(Loop, TheSameScriptAndSeedGiveTheSameTrace) {
 TEST(Loop, AGameWithNoDataStillPlaysThroughToTheResultScreen) {
     // start, two players, then the whole 60-second match with no picture or sound at all
     SimRun run = RunSim("20 +Z\n21 -Z\n30 +DOWN\n31 -DOWN\n40 +Z\n41 -Z\n",
-                        "--passes 4200 --data /tmp");
+                        "--passes 4200 --data " + EmptyFolder());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ((*run.Pass(4200))["SceneState"], 2);
 }
