@@ -1,9 +1,22 @@
 #include "match/GameMgr_C.h"
 
+#include <cmath>
+
 #include "match/Interface_C.h"
+#include "match/MatchState.h"
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
 #include "objects/ObjectMgr_C.h"
+#include "platform/Random.h"
+#include "shell/Assets.h"
+
+namespace {
+
+constexpr int kReadyFrames = 180;
+constexpr int kGoFrames = 50;  // "ready_go.png" and the cue from here down
+constexpr int kFinishedFrames = 120;
+
+}  // namespace
 
 GameMgr_C::GameMgr_C()
     : player1(new Player_C()), player2(new Player2_C()), hud(new Interface_C()),
@@ -16,9 +29,125 @@ GameMgr_C::~GameMgr_C() {
     delete objects;
 }
 
-int GameMgr_C::Update() { return 0; }
-int GameMgr_C::Draw() { return 0; }
-int GameMgr_C::Init() { return 0; }
+int GameMgr_C::Init() {
+    player1->Init();
+    hud->Init();
+    objects->Init();
+    MatchPhase = 0;
+    phaseTimer = kReadyFrames;
+    ComboCount = 0;
+    ScoreP1 = 0;
+    ScoreP2 = 0;
+    if (PlayMode == 2) {
+        player2->Init();
+        TimeLeft = 60.0;
+        // Player one moves over to the right-hand cliff.
+        player1->x += 140;
+    }
+    return 0;
+}
+
+// Ends play: both swordsmen down, and the finished hold begins.
+void GameMgr_C::Finish() {
+    MatchPhase = 2;
+    P1State = PS_INACTIVE;
+    P2State = PS_INACTIVE;
+    phaseTimer = kFinishedFrames;
+}
+
+int GameMgr_C::Update() {
+    // Player one before the pool, player two after it: the objects see player one's
+    // state of this frame and player two's of the last.
+    player1->Update();
+    objects->Update();
+    hud->Update();
+    if (PlayMode == 2) player2->Update();
+
+    switch (MatchPhase) {
+        case 0:
+            if (phaseTimer <= 0) {
+                MatchPhase = 1;
+                P1State = PS_READY;
+                P2State = PS_READY;
+                if (CreatureVariant == 0) PlayLoop(BGM_001);
+                if (CreatureVariant == 1) PlayLoop(BGM_002);
+            }
+            if (phaseTimer == kGoFrames) PlaySe(SE_ata_a30);
+            --phaseTimer;
+            break;
+        case 1:
+            if (PlayMode == 2) {
+                // Tested before the step, so the clock runs one step below zero before
+                // it is clamped.
+                if (TimeLeft <= 0.0) {
+                    TimeLeft = 0.0;
+                    Finish();
+                } else {
+                    TimeLeft -= 1.0 / FrameRate;
+                }
+            } else if (LivesLeft <= 0) {
+                Finish();
+            }
+            break;
+        case 2:
+            if (phaseTimer <= 0) {
+                StopSe(BGM_001);
+                StopSe(BGM_002);
+                PlaySe(SE_ata_a24);
+                return 1;
+            }
+            --phaseTimer;
+            P1State = PS_INACTIVE;
+            P2State = PS_INACTIVE;
+            break;
+        default:
+            break;
+    }
+
+    // Blasts run out in every phase, even across into the next match.
+    if (BlastTimerP1 > 0) --BlastTimerP1;
+    if (BlastTimerP2 > 0) --BlastTimerP2;
+    ++frameCount;
+
+    // Drawn every frame, whatever the variant, so the random sequence is the same.
+    if (plat::Rand(2000) == 1 && CreatureVariant == 1) {
+        StopSe(SE_animal02);
+        PlaySe(SE_animal02);
+    }
+    return 0;
+}
+
+int GameMgr_C::Draw() {
+    DrawImg(IMG_back_01, 0, 0, true);
+
+    ::SetBlend(plat::Blend::Add, 255);
+    const double sway = std::sin(frameCount / 200.0);
+    DrawImg(IMG_back_cloud_left, static_cast<int>(sway * -50.0 - 50.0), 0, true);
+    DrawImg(IMG_back_cloud_right, static_cast<int>(sway * 50.0 + 50.0), 0, true);
+    ::SetBlend(plat::Blend::None, 255);
+
+    if (PlayMode == 2) {
+        DrawImg(IMG_cliff_01, 527, 449, true);
+        DrawImg(IMG_cliff_01_2, -93, 449, true);
+    } else {
+        DrawImg(IMG_cliff_01, 427, 449, true);
+    }
+
+    objects->Draw();
+    player1->Draw();
+    if (PlayMode == 2) player2->Draw();
+    hud->Draw();
+
+    const int captionX = PlayMode == 2 ? 400 : 300;
+    if (MatchPhase == 0)
+        DrawRot(phaseTimer > kGoFrames ? IMG_ready : IMG_ready_go, captionX, 300, 1.0, 0.0, true);
+    else if (MatchPhase == 2)
+        DrawRot(IMG_moji_end, captionX, 300, 1.0, 0.0, true);
+
+    // Only player one's blast timer drives the overlay.
+    if (BlastTimerP1 > 30) DrawCell(STRIP_bom_ani, (62 - BlastTimerP1) / 8, 0, 0, true);
+    return 0;
+}
 
 int GameMgr_C::Term() {
     player1->Term();

@@ -22,4 +22,7 @@ public:
     ObjectMgr_C* objects = nullptr;
     int phaseTimer = 0;  // ready countdown from 180, finished hold from 120
     int frameCount = 0;  // never reset: the clouds carry on from match to match
+
+private:
+    void Finish();
 };

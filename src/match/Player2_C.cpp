@@ -1,6 +1,35 @@
 #include "match/Player2_C.h"
 
-int Player2_C::Update() { return 0; }
-int Player2_C::Draw() { return 0; }
-int Player2_C::Init() { return 0; }
+#include "match/MatchState.h"
+#include "match/Swordsman.h"
+
+namespace {
+
+const SwordsmanSide kSide{&P2State,      &P2BladeOut,         &P2SwingFrames,
+                          &BlastTimerP2, STRIP_player_2,      STRIP_player_renda_2,
+                          IMG_player_missile_2};
+
+}  // namespace
+
+SwordsmanFields Player2_C::Fields() {
+    return {pressCount, swingTimer, swingCell, rapidTimer, rapidCell, idleTimer, idleCell, x, y};
+}
+
+int Player2_C::Init() {
+    SwordsmanInit(Fields(), kSide);
+    x = -140;
+    y = 150;
+    return 0;
+}
+
+int Player2_C::Update() {
+    SwordsmanUpdate(Fields(), kSide, KEY_LSHIFT);
+    return 0;
+}
+
+int Player2_C::Draw() {
+    SwordsmanDraw(Fields(), kSide);
+    return 0;
+}
+
 int Player2_C::Term() { return 0; }

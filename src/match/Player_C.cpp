@@ -1,6 +1,37 @@
 #include "match/Player_C.h"
 
-int Player_C::Update() { return 0; }
-int Player_C::Draw() { return 0; }
-int Player_C::Init() { return 0; }
+#include "match/MatchState.h"
+#include "match/Swordsman.h"
+
+namespace {
+
+const SwordsmanSide kSide{&P1State,      &P1BladeOut,         &P1SwingFrames,
+                          &BlastTimerP1, STRIP_player,        STRIP_player_renda,
+                          IMG_player_missile};
+
+}  // namespace
+
+SwordsmanFields Player_C::Fields() {
+    return {pressCount, swingTimer, swingCell, rapidTimer, rapidCell, idleTimer, idleCell, x, y};
+}
+
+int Player_C::Init() {
+    SwordsmanInit(Fields(), kSide);
+    x = 165;
+    y = 150;
+    LivesLeft = Difficulty == 2 ? 1 : 3;
+    return 0;
+}
+
+int Player_C::Update() {
+    // Z alone, or the right Shift when two share the keyboard.
+    SwordsmanUpdate(Fields(), kSide, PlayMode == 0 ? KEY_Z : KEY_RSHIFT);
+    return 0;
+}
+
+int Player_C::Draw() {
+    SwordsmanDraw(Fields(), kSide);
+    return 0;
+}
+
 int Player_C::Term() { return 0; }

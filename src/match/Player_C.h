@@ -2,6 +2,8 @@
 #pragma once
 #include "shell/Cbase_C.h"
 
+struct SwordsmanFields;
+
 class Player_C final : public Cbase_C {
 public:
     int Update() override;
@@ -17,4 +19,7 @@ public:
     int idleTimer = 0;   // updates in states 0 and 1 since Init
     int idleCell = 0;    // idle cell 0 or 4; set by Draw, not reset by Init
     int x = 0, y = 0;    // top-left of every image of this swordsman
+
+private:
+    SwordsmanFields Fields();  // this swordsman's fields for the shared state machine
 };

@@ -11,6 +11,10 @@ public:
     int Init() override;
     int Term() override { return 0; }
 
+private:
+    void Cut();  // scores the cut and launches the halves
+
+public:
     double x = 0, y = 0;  // centre of the whole log
     int framesSinceCut = 0;
     double speed = 0;

@@ -17,4 +17,7 @@ public:
     // Both last the whole run: the bonus message shows at most once.
     std::uint8_t bonusDismissed = 0;
     std::uint8_t bonusSoundPlayed = 0;
+
+private:
+    bool BonusPending() const;  // a score above 150000 whose message is not yet dismissed
 };

@@ -1,6 +1,96 @@
 #include "title/Title_C.h"
 
-int Title_C::Update() { return 0; }
-int Title_C::Draw() { return 0; }
-int Title_C::Init() { return 0; }
+#include "match/MatchState.h"
+#include "shell/Assets.h"
+#include "shell/Input.h"
+
+namespace {
+
+// The menu image shown for each level and highlighted entry.
+constexpr Img kMenuImage[3][3] = {
+    {IMG_title_start, IMG_title_zrb, IMG_title_end},
+    {IMG_title_1P, IMG_title_2P, IMG_title_P_Back},
+    {IMG_title_diff_nomal, IMG_title_diff_hard, IMG_title_diff_back},
+};
+
+}  // namespace
+
+int Title_C::Init() {
+    cursor = 0;
+    pendingStart = 0;
+    level = 0;
+    Difficulty = 1;
+    PlayMode = 0;
+    fade = 0;
+    return 0;
+}
+
+int Title_C::Update() {
+    // Keys are not looked at until the picture has fully faded in.
+    if (fade <= 254) {
+        fade += 16;
+        return 0;
+    }
+
+    // Without P the hidden entry is stepped over in the direction of travel.
+    if (KeyRepeats(KeyHold[KEY_UP])) {
+        --cursor;
+        if (KeyHold[KEY_P] == 0 && cursor == 1 && level == 0) cursor = 0;
+    }
+    if (KeyRepeats(KeyHold[KEY_DOWN])) {
+        ++cursor;
+        if (KeyHold[KEY_P] == 0 && cursor == 1 && level == 0) cursor = 2;
+    }
+    cursor = (cursor + 3) % 3;
+
+    if (KeyHold[KEY_Z] != 1) return 0;
+    PlaySe(SE_wood06);
+
+    switch (level) {
+        case 0:
+            if (cursor == 2) return 3;
+            pendingStart = cursor == 0 ? 1 : 2;
+            level = 1;
+            cursor = 0;
+            return 0;
+        case 1:
+            if (cursor == 0) {
+                level = 2;
+                PlayMode = 0;
+                return 0;
+            }
+            if (cursor == 1) {
+                PlayMode = 2;
+                return pendingStart;
+            }
+            level = 0;
+            pendingStart = 0;
+            cursor = 0;
+            return 0;
+        case 2:
+            if (cursor == 0) {
+                Difficulty = 1;
+                return pendingStart;
+            }
+            if (cursor == 1) {
+                Difficulty = 2;
+                return pendingStart;
+            }
+            level = 1;
+            cursor = 0;
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int Title_C::Draw() {
+    // The brightness stays set for every later scene; 256 acts as full brightness.
+    SetBright(fade, fade, fade);
+    DrawImg(IMG_title_back, 0, 0, false);
+    if (level >= 0 && level < 3 && cursor >= 0 && cursor < 3)
+        DrawImg(kMenuImage[level][cursor], 0, 376, false);
+    return 0;
+}
+
 int Title_C::Term() { return 0; }

@@ -1,1 +1,172 @@
-// zorble-sim: the game's frame loop driven by a key script, writing a trace.
+#include "Sim.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "Options.h"
+#include "TraceWriter.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+#include "platform/offscreen/Offscreen.h"
+#include "shell/GameMain.h"
+
+namespace {
+
+// One run's state, reached from the loop's callbacks.
+struct Run {
+    SimOptions opt;
+    TraceWriter* trace = nullptr;
+    std::size_t nextAction = 0;  // actions are sorted by pass
+    const char* end = "quit";
+    long long endPass = 0;
+    long long lastPass = 0;  // the pass whose Update ran last
+};
+Run g_run;
+
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path == "-" || path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+bool ReadText(const std::string& path, std::string& out) {
+    if (path == "-") {
+        std::stringstream ss;
+        ss << std::cin.rdbuf();
+        out = ss.str();
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// The message step of each pass: the script's keys for this pass, or the window closing.
+int OnMessages(int pass) {
+    Run& r = g_run;
+    if (r.opt.passes >= 0 && pass > r.opt.passes) {
+        r.end = "passes";
+        r.endPass = r.opt.passes;
+        return 1;
+    }
+    bool close = false;
+    while (r.nextAction < r.opt.actions.size() && r.opt.actions[r.nextAction].pass <= pass) {
+        const KeyAction& a = r.opt.actions[r.nextAction++];
+        if (a.pass < pass) continue;
+        if (a.scanCode < 0)
+            close = true;
+        else
+            plat::offscreen::SetKey(a.scanCode, a.down);
+    }
+    if (close) {
+        r.end = "closed";
+        r.endPass = pass;
+        if (r.trace) r.trace->Discard();
+        return 1;
+    }
+    return 0;
+}
+
+bool WantsShot(long long pass) {
+    const SimOptions& o = g_run.opt;
+    return o.shots.count(pass) > 0 || (o.shotEvery > 0 && pass % o.shotEvery == 0);
+}
+
+void AfterStartup() {
+    if (g_run.trace) g_run.trace->WritePass(0, plat::Millis());
+}
+
+void AfterPass(bool drew) {
+    long long pass = plat::offscreen::Presents();
+    g_run.lastPass = pass;
+    if (g_run.trace) g_run.trace->WritePass(pass, plat::Millis());
+    if (drew && WantsShot(pass)) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/pass-%06lld.png", pass);
+        std::string path = g_run.opt.shotDir + name;
+        if (!plat::offscreen::SaveFrame(path.c_str()))
+            std::fprintf(stderr, "zorble-sim: cannot write %s\n", path.c_str());
+    }
+}
+
+}  // namespace
+
+int SimMain(int argc, char** argv) {
+    Run& r = g_run;
+    std::string error;
+    if (!ParseArgs(argc, argv, r.opt, error)) {
+        std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
+        return 2;
+    }
+    if (!r.opt.scriptPath.empty()) {
+        std::string text;
+        if (!ReadText(r.opt.scriptPath, text)) {
+            std::fprintf(stderr, "zorble-sim: cannot read script %s\n", r.opt.scriptPath.c_str());
+            return 2;
+        }
+        if (!ParseScript(text, r.opt.actions, error)) {
+            std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
+            return 2;
+        }
+        // Several lines for one pass add up in file order.
+        std::stable_sort(r.opt.actions.begin(), r.opt.actions.end(),
+                         [](const KeyAction& a, const KeyAction& b) { return a.pass < b.pass; });
+    }
+
+    std::FILE* traceFile = nullptr;
+    if (r.opt.tracePath == "-") {
+        traceFile = stdout;
+    } else if (!r.opt.tracePath.empty()) {
+        traceFile = std::fopen(Absolute(r.opt.tracePath).c_str(), "wb");
+        if (!traceFile) {
+            std::fprintf(stderr, "zorble-sim: cannot write trace %s\n", r.opt.tracePath.c_str());
+            return 2;
+        }
+    }
+    r.opt.shotDir = Absolute(r.opt.shotDir);
+    if (!r.opt.shots.empty() || r.opt.shotEvery > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(r.opt.shotDir, ec);
+    }
+
+    std::string dataDir = r.opt.dataDir.empty() ? std::string(ZORBLE_BUILD_DATA_DIR) : r.opt.dataDir;
+    if (chdir(dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "zorble-sim: no such data folder %s\n", dataDir.c_str());
+        return 2;
+    }
+
+    TraceWriter trace(traceFile, r.opt.traceDraws);
+    r.trace = traceFile ? &trace : nullptr;
+    g_callLog = r.trace;
+    plat::SeedRandom(r.opt.seed);
+    plat::offscreen::SetFps(r.opt.fps);
+    plat::offscreen::SetClockStart(r.opt.clockStart);
+    plat::offscreen::SetMessageHook(OnMessages);
+    g_loopObserver.afterStartup = AfterStartup;
+    g_loopObserver.afterPass = AfterPass;
+
+    int exitCode = GameMain();
+    if (exitCode != 0) {
+        r.end = "failed";
+        r.endPass = 0;
+    } else if (std::string(r.end) == "quit") {
+        r.endPass = r.lastPass;
+    }
+    trace.WriteFinal(r.end, exitCode, r.endPass);
+    g_callLog = nullptr;
+    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    else if (traceFile) std::fflush(traceFile);
+    return exitCode & 0xFF;
+}

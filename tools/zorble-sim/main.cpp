@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "Sim.h"
+
+int main(int argc, char** argv) { return SimMain(argc, argv); }

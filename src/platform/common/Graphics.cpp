@@ -1,42 +1,47 @@
+// The game's drawing calls, all served by the one canvas of the running back end.
 #include "platform/Graphics.h"
 
-#include <vector>
+#include "platform/common/Canvas.h"
 
-#include "platform/Files.h"
-
-// Stand-in: loads succeed when the file can be read; nothing is drawn.
 namespace plat {
 
-namespace {
-Handle g_next = 0;
+using detail::Canvas;
+
+Handle LoadImage(const char* path) { return Canvas::Get().LoadImage(path); }
+
+int LoadStrip(const char* path, int total, int cols, int rows, int cellW, int cellH, Handle* out) {
+    return Canvas::Get().LoadStrip(path, total, cols, rows, cellW, cellH, out);
 }
 
-Handle LoadImage(const char* path) {
-    std::vector<unsigned char> bytes;
-    return ReadWholeFile(path, bytes) ? g_next++ : kNoHandle;
+int DrawImage(int x, int y, Handle image, bool trans) {
+    return Canvas::Get().DrawImage(x, y, image, trans);
 }
 
-int LoadStrip(const char* path, int total, int, int, int, int, Handle* out) {
-    Handle h = LoadImage(path);
-    for (int i = 0; i < total; ++i) out[i] = h == kNoHandle ? kNoHandle : g_next++;
-    return h == kNoHandle ? -1 : 0;
+int DrawRotated(int x, int y, double scale, double angle, Handle image, bool trans, bool flip) {
+    return Canvas::Get().DrawRotated(x, y, scale, angle, image, trans, flip);
 }
 
-int DrawImage(int, int, Handle, bool) { return 0; }
-int DrawRotated(int, int, double, double, Handle, bool, bool) { return 0; }
-int DrawBox(int, int, int, int, std::uint32_t, bool) { return 0; }
-int SetBlend(Blend, int) { return 0; }
-int SetBright(int, int, int) { return 0; }
+int DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
+    return Canvas::Get().DrawBox(x1, y1, x2, y2, colour, filled);
+}
+
+int SetBlend(Blend mode, int param) { return Canvas::Get().SetBlend(mode, param); }
+int SetBright(int r, int g, int b) { return Canvas::Get().SetBright(r, g, b); }
+
 std::uint32_t Colour(int r, int g, int b) {
     return (static_cast<std::uint32_t>(r & 255) << 16) | (static_cast<std::uint32_t>(g & 255) << 8) |
            static_cast<std::uint32_t>(b & 255);
 }
-Handle CreateFont(const char*, int, int, int, int, int, bool) { return g_next++; }
-int DrawText(int, int, const char*, std::uint32_t, Handle) { return 0; }
-int TextWidth(const char* utf8, Handle) {
-    int w = 0;
-    for (const char* p = utf8; *p; ++p) w += 10;
-    return w;
+
+// Thickness, character set, edge size and italic do not change the one face the game has.
+Handle CreateFont(const char* face, int size, int, int type, int, int, bool) {
+    return Canvas::Get().CreateFont(face, size, type);
 }
+
+int DrawText(int x, int y, const char* utf8, std::uint32_t colour, Handle font) {
+    return Canvas::Get().DrawText(x, y, utf8, colour, font);
+}
+
+int TextWidth(const char* utf8, Handle font) { return Canvas::Get().TextWidth(utf8, font); }
 
 }  // namespace plat

@@ -1,21 +1,34 @@
+// The off-screen back end: the shared drawing code into an 800×600 surface through SDL's
+// software renderer (no display, no video driver), a simulated clock and a scripted keyboard.
 #include "platform/offscreen/Offscreen.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
+#include "platform/common/Canvas.h"
+#include "platform/common/KeyMap.h"
+#include "platform/common/PngCodec.h"
 
-// Stand-in off-screen back end: simulated clock and keyboard, nothing drawn or heard.
 namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
 int g_fps = 60;
 std::uint32_t g_clockStart = 0;
 int g_presents = 0;
 int (*g_messageHook)(int) = nullptr;
 std::uint8_t g_keys[256] = {};
-plat::Handle g_nextSound = 0;
+SDL_Surface* g_target = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+std::vector<unsigned char> g_rgb;  // SaveFrame's rows, made once
+
 }  // namespace
 
 namespace plat {
@@ -26,49 +39,87 @@ void SetLogFile(bool) {}
 void SetWindowResizable(bool) {}
 void SetWindowed(bool) {}
 void SetScreenMode(const ScreenMode&) {}
-int InitKit() { return 0; }
-void SetBilinearFilter(bool) {}
+
+// The random generator is left alone: the sim seeds it before the game starts.
+int InitKit() {
+    if (g_renderer) return 0;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
+        return -1;
+    }
+    g_target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (g_target) g_renderer = SDL_CreateSoftwareRenderer(g_target);
+    if (!g_renderer) {
+        std::fprintf(stderr, "zorble: cannot make the off-screen picture: %s\n", SDL_GetError());
+        return -1;
+    }
+    g_rgb.assign(static_cast<std::size_t>(kWidth) * kHeight * 3, 0);
+    detail::Canvas::Get().Attach(g_renderer);
+    ClearScreen();
+    return 0;
+}
+
+void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
 void SetRunWhileInactive(bool) {}
 void SetDefaultFontFace(const char*) {}
 
+// Nothing to show: the picture stays in the surface until the next clear, so a frame can
+// still be saved after the pass that drew it.
 int Present() {
+    if (g_renderer) SDL_RenderFlush(g_renderer);
     ++g_presents;
     return 0;
 }
 
 int ProcessMessages() { return g_messageHook ? g_messageHook(g_presents) : 0; }
-void ClearScreen() {}
+
+void ClearScreen() {
+    if (!g_renderer) return;
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+}
+
 void ClearDebugText() {}
 
 std::uint32_t Millis() {
-    return g_clockStart +
-           static_cast<std::uint32_t>(static_cast<std::uint64_t>(g_presents) * 1000u /
-                                      static_cast<std::uint64_t>(g_fps));
+    return g_clockStart + static_cast<std::uint32_t>(static_cast<std::uint64_t>(g_presents) * 1000u /
+                                                     static_cast<std::uint64_t>(g_fps));
 }
 
 void GetKeyStates(std::uint8_t out[256]) { std::memcpy(out, g_keys, 256); }
 
 int AnyInputDown() {
     for (int i = 0; i < 256; ++i)
-        if (g_keys[i] && i != 0x3A && i != 0x70 && i != 0x94) return 1;
+        if (g_keys[i] && !detail::IgnoredByAnyInput(i)) return 1;
     return 0;
 }
 
-Handle LoadSound(const char* path, int) {
-    std::vector<unsigned char> bytes;
-    return ReadWholeFile(path, bytes) ? g_nextSound++ : kNoHandle;
-}
-Handle LoadMusic(const char* path) { return LoadSound(path, 1); }
-int PlaySound(Handle, Play) { return 0; }
-int StopSound(Handle) { return 0; }
-
 namespace offscreen {
-void SetFps(int fps) { g_fps = fps; }
+
+void SetFps(int fps) { g_fps = fps > 0 ? fps : 60; }
 void SetClockStart(std::uint32_t ms) { g_clockStart = ms; }
 int Presents() { return g_presents; }
 void SetMessageHook(int (*hook)(int)) { g_messageHook = hook; }
 void SetKey(int scanCode, bool down) { g_keys[scanCode & 255] = down ? 1 : 0; }
-bool SaveFrame(const char*) { return false; }
+
+bool SaveFrame(const char* path) {
+    if (!g_renderer) return false;
+    SDL_RenderFlush(g_renderer);
+    if (SDL_LockSurface(g_target) != 0) return false;
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const unsigned char*>(g_target->pixels) + y * g_target->pitch);
+        unsigned char* out = &g_rgb[static_cast<std::size_t>(y) * kWidth * 3];
+        for (int x = 0; x < kWidth; ++x) {
+            out[3 * x] = static_cast<unsigned char>(row[x] >> 16);
+            out[3 * x + 1] = static_cast<unsigned char>(row[x] >> 8);
+            out[3 * x + 2] = static_cast<unsigned char>(row[x]);
+        }
+    }
+    SDL_UnlockSurface(g_target);
+    return detail::WritePngRgb(path, kWidth, kHeight, g_rgb.data());
+}
+
 }  // namespace offscreen
 
 }  // namespace plat

@@ -1,37 +1,179 @@
-// Stand-in until the SDL window back end is written: the window cannot be opened.
-#include <cstdio>
-
-#include "platform/Audio.h"
-#include "platform/Input.h"
+// The window back end: an SDL window with the 800×600 picture scaled to fit and centred,
+// vsync (or our own pacing), and the kit's start-up.
 #include "platform/Window.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/Random.h"
+#include "platform/common/Canvas.h"
+#include "platform/common/DataFolder.h"
+#include "platform/common/PngCodec.h"
+#include "platform/window/FramePacer.h"
+#include "platform/window/Session.h"
 
 namespace plat {
 
-void SetWindowCaption(const char*) {}
-void SetWindowIcon(const std::uint8_t*, std::size_t) {}
-void SetLogFile(bool) {}
-void SetWindowResizable(bool) {}
-void SetWindowed(bool) {}
-void SetScreenMode(const ScreenMode&) {}
-int InitKit() {
-    std::fprintf(stderr, "zorble: no window back end yet\n");
+namespace {
+
+std::string g_caption;
+const std::uint8_t* g_icon = nullptr;
+std::size_t g_iconSize = 0;
+bool g_resizable = false;
+ScreenMode g_mode;
+detail::FramePacer g_pacer;
+
+int Fail(const char* why) {
+    std::fprintf(stderr, "zorble: %s\n", why);
     return -1;
 }
-void SetBilinearFilter(bool) {}
-void SetRunWhileInactive(bool) {}
-void SetDefaultFontFace(const char*) {}
-int Present() { return -1; }
-int ProcessMessages() { return -1; }
-void ClearScreen() {}
-void ClearDebugText() {}
-std::uint32_t Millis() { return 0; }
-void GetKeyStates(std::uint8_t out[256]) {
-    for (int i = 0; i < 256; ++i) out[i] = 0;
+
+int FailSdl(const char* what) {
+    std::fprintf(stderr, "zorble: %s: %s\n", what, SDL_GetError());
+    return -1;
 }
-int AnyInputDown() { return 0; }
-Handle LoadSound(const char*, int) { return kNoHandle; }
-Handle LoadMusic(const char*) { return kNoHandle; }
-int PlaySound(Handle, Play) { return 0; }
-int StopSound(Handle) { return 0; }
+
+// Without a Wayland or X display, SDL would probe Wayland (whose library complains on
+// stderr) and then fall back to an invisible driver: try only the console's own display.
+void ChooseVideoDriver() {
+    if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_DISPLAY")) return;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "kmsdrm");
+}
+
+// SDL falls back to an invisible driver when no display can be reached; only the user may
+// ask for one (through SDL's own SDL_VIDEODRIVER).
+bool NoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    if (std::getenv("SDL_VIDEODRIVER")) return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+void SetIcon(SDL_Window* window) {
+    if (!g_icon || g_iconSize == 0) return;
+    detail::Pixels pixels;
+    if (!detail::DecodePng(g_icon, g_iconSize, pixels)) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data.data(), pixels.width, pixels.height, 32,
+                                                           pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+int RefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return g_mode.refreshHz > 0 ? g_mode.refreshHz : 60;
+}
+
+}  // namespace
+
+namespace detail {
+Session& TheSession() {
+    static Session session;
+    return session;
+}
+}  // namespace detail
+
+void SetWindowCaption(const char* utf8) {
+    g_caption = utf8 ? utf8 : "";
+    if (detail::TheSession().window) SDL_SetWindowTitle(detail::TheSession().window, g_caption.c_str());
+}
+
+void SetWindowIcon(const std::uint8_t* png, std::size_t size) {
+    g_icon = png;
+    g_iconSize = png ? size : 0;
+}
+
+void SetLogFile(bool) {}  // the kit keeps no log
+void SetWindowResizable(bool on) { g_resizable = on; }
+void SetWindowed(bool) {}  // always a window
+void SetScreenMode(const ScreenMode& mode) { g_mode = mode; }
+
+int InitKit() {
+    detail::Session& session = detail::TheSession();
+    if (session.window) return 0;
+    detail::EnterDataFolder();
+    // SDL's tick counter starts near 0 on every run; the wall clock differs each time.
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    SeedRandom(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    ChooseVideoDriver();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("no display");
+    if (NoDisplay()) {
+        SDL_Quit();
+        return Fail("no display");
+    }
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);  // no pads is fine
+
+    int w = g_mode.width > 0 ? g_mode.width : 800, h = g_mode.height > 0 ? g_mode.height : 600;
+    Uint32 flags = SDL_WINDOW_HIDDEN | (g_resizable ? SDL_WINDOW_RESIZABLE : 0);
+    session.window = SDL_CreateWindow(g_caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!session.window) return FailSdl("cannot open the window");
+    SetIcon(session.window);
+    session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!session.renderer) session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!session.renderer) return FailSdl("cannot draw in the window");
+    // One scale for both axes, the picture centred; whole multiples are not required.
+    SDL_RenderSetLogicalSize(session.renderer, w, h);
+    SDL_RenderSetIntegerScale(session.renderer, SDL_FALSE);
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
+        return -1;
+    }
+    detail::Canvas::Get().Attach(session.renderer);
+    detail::OpenAudio();
+    ClearScreen();
+    SDL_ShowWindow(session.window);
+    g_pacer.Start(RefreshRate(session.window));
+    return 0;
+}
+
+void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
+void SetRunWhileInactive(bool) {}  // SDL never pauses an inactive window
+void SetDefaultFontFace(const char*) {}  // every text names its own font
+
+int Present() {
+    detail::Session& session = detail::TheSession();
+    if (!session.renderer || session.quit) return -1;
+    SDL_RenderPresent(session.renderer);
+    g_pacer.AfterPresent();
+    return 0;
+}
+
+int ProcessMessages() {
+    detail::Session& session = detail::TheSession();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: session.quit = true; break;
+            case SDL_JOYDEVICEADDED: detail::OpenPad(event.jdevice.which); break;
+            case SDL_JOYDEVICEREMOVED: detail::ClosePad(event.jdevice.which); break;
+            default: break;
+        }
+    }
+    return session.quit ? -1 : 0;
+}
+
+void ClearScreen() {
+    SDL_Renderer* renderer = detail::TheSession().renderer;
+    if (!renderer) return;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+}
+
+void ClearDebugText() {}  // the game writes none
+
+std::uint32_t Millis() { return static_cast<std::uint32_t>(SDL_GetTicks64()); }
 
 }  // namespace plat

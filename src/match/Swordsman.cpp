@@ -1,0 +1,117 @@
+#include "match/Swordsman.h"
+
+#include "match/MatchState.h"
+
+namespace {
+
+// A sound that may still be sounding restarts from its beginning.
+void Restart(Snd id) {
+    StopSe(id);
+    PlaySe(id);
+}
+
+}  // namespace
+
+void SwordsmanInit(const SwordsmanFields& f, const SwordsmanSide& side) {
+    *side.state = PS_INACTIVE;
+    f.pressCount = 0;
+    f.idleTimer = 0;
+    *side.bladeOut = 0;
+    *side.swingFrames = 0;
+}
+
+void SwordsmanUpdate(const SwordsmanFields& f, const SwordsmanSide& side, int key) {
+    int& state = *side.state;
+    const bool fresh = KeyHold[key] == 1;
+    switch (state) {
+        case PS_INACTIVE:
+            ++f.idleTimer;
+            *side.swingFrames = 0;
+            break;
+        case PS_READY:
+            ++f.idleTimer;
+            *side.swingFrames = 0;
+            if (fresh) {
+                f.swingTimer = 0;
+                f.pressCount = 0;
+                state = PS_SWING;
+                Restart(TargetInZone == 1 ? SE_crash17 : SE_swing06_e);
+            }
+            *side.bladeOut = 0;
+            break;
+        case PS_SWING:
+            ++f.swingTimer;
+            ++*side.swingFrames;
+            if (fresh) ++f.pressCount;
+            if (f.pressCount >= 1) {
+                f.rapidTimer = 0;
+                f.pressCount = 2;
+                state = PS_RAPID;
+            }
+            // The blade comes out once the last swing cell is showing.
+            if (f.swingCell >= 3) *side.bladeOut = 1;
+            // The swing is over even if a press just asked for rapid cutting.
+            if (f.swingTimer > 10) {
+                state = PS_READY;
+                *side.bladeOut = 0;
+            }
+            break;
+        case PS_STUNNED:
+            *side.swingFrames = 0;
+            *side.bladeOut = 0;
+            if (*side.blastTimer < 1) state = PS_READY;
+            break;
+        case PS_RAPID:
+            ++f.rapidTimer;
+            ++*side.swingFrames;
+            if (fresh && f.pressCount < 4) ++f.pressCount;
+            // Every tenth update uses up one banked press.
+            if (f.rapidTimer % 10 == 0) {
+                --f.pressCount;
+                Restart(SE_crash15);
+            }
+            if (f.pressCount <= 0) state = PS_READY;
+            break;
+        default:
+            break;
+    }
+}
+
+void SwordsmanDraw(const SwordsmanFields& f, const SwordsmanSide& side) {
+    if (MatchPhase == 2) {
+        // The finished hold: two players freeze in their idle pose; one player lies stunned.
+        if (PlayMode == 2)
+            DrawCell(side.body, f.idleCell, f.x, f.y, true);
+        else
+            DrawImg(side.stunned, f.x, f.y, true);
+        return;
+    }
+    switch (*side.state) {
+        case PS_INACTIVE:
+        case PS_READY: {
+            const int r = f.idleTimer % 24;
+            if (r == 0) f.idleCell = 0;
+            if (r == 12) f.idleCell = 4;
+            DrawCell(side.body, f.idleCell, f.x, f.y, true);
+            break;
+        }
+        case PS_SWING:
+            if (f.swingTimer == 0) f.swingCell = 1;
+            if (f.swingTimer == 3) f.swingCell = 2;
+            if (f.swingTimer == 6) f.swingCell = 3;
+            DrawCell(side.body, f.swingCell, f.x, f.y, true);
+            break;
+        case PS_STUNNED:
+            DrawImg(side.stunned, f.x, f.y, true);
+            break;
+        case PS_RAPID: {
+            const int r = f.rapidTimer % 4;
+            if (r == 0) f.rapidCell = 0;
+            if (r == 2) f.rapidCell = 1;
+            DrawCell(side.rapid, f.rapidCell, f.x, f.y, true);
+            break;
+        }
+        default:
+            break;
+    }
+}

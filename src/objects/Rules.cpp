@@ -1,0 +1,42 @@
+#include "objects/Rules.h"
+
+#include "match/MatchState.h"
+#include "platform/Random.h"
+#include "shell/Assets.h"
+
+namespace objrules {
+
+namespace {
+
+// A sum past the top of the unsigned range has no truncated value; hold it at the top
+// rather than wrap a champion's score round to nothing.
+std::uint32_t Truncate(double value) {
+    if (value >= 4294967296.0) return 4294967295u;
+    if (value <= 0.0) return 0u;
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+bool P1Cutting() { return P1State == PS_RAPID || (P1State == PS_SWING && P1BladeOut == 1); }
+bool P2Cutting() { return P2State == PS_RAPID || (P2State == PS_SWING && P2BladeOut == 1); }
+
+void AddPoints(std::uint32_t& score, double points) {
+    score = Truncate(static_cast<double>(score) + points);
+}
+
+void ScaleScore(std::uint32_t& score, double factor) {
+    score = Truncate(factor * static_cast<double>(score));
+}
+
+void SetOffBlast() {
+    BlastTimerP1 = 62;
+    P1State = PS_STUNNED;
+    BlastTimerP2 = 62;
+    P2State = PS_STUNNED;
+    Snd bom = plat::Rand(1) == 0 ? SE_bom32 : SE_bom34;
+    StopSe(bom);
+    PlaySe(bom);
+}
+
+}  // namespace objrules

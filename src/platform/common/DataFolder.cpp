@@ -1,0 +1,37 @@
+#include "platform/common/DataFolder.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <sys/stat.h>
+
+namespace plat::detail {
+
+namespace {
+
+bool HoldsData(const std::string& dir) {
+    struct stat st;
+    std::string prefix = dir.empty() ? std::string() : dir + "/";
+    return stat((prefix + "data").c_str(), &st) == 0 || stat((prefix + "data.dat").c_str(), &st) == 0;
+}
+
+std::string ExecutableFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    std::string exe(path, static_cast<std::size_t>(n));
+    std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+}  // namespace
+
+void EnterDataFolder() {
+    if (HoldsData("")) return;
+    std::string candidates[] = {ExecutableFolder(), ZORBLE_INSTALL_DATA_DIR};
+    for (const std::string& dir : candidates) {
+        if (!dir.empty() && HoldsData(dir) && chdir(dir.c_str()) == 0) return;
+    }
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,126 @@
+// Sound through SDL_mixer: each sound handle owns its playback channels, used in turn;
+// music streams from its file's bytes, kept in memory for as long as it plays.
+#include "platform/Audio.h"
+
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/window/Session.h"
+
+namespace plat {
+
+namespace {
+
+struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+    std::vector<unsigned char> bytes;  // the music's file, read by the stream
+    int firstChannel = 0;
+    int buffers = 0;
+    int next = 0;
+};
+
+bool g_open = false;
+int g_channels = 0;
+std::vector<Sound> g_sounds;
+Mix_Music* g_playing = nullptr;
+
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library writes its own failures (no sound card) to stderr; SDL reports them to us
+// anyway. Its handler is set through the library SDL itself loads, if it is there at all.
+void QuietenAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(IgnoreAlsa);
+}
+
+bool TryOpen() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+Sound* Find(Handle h) {
+    return h >= 0 && h < static_cast<Handle>(g_sounds.size()) ? &g_sounds[h] : nullptr;
+}
+
+}  // namespace
+
+namespace detail {
+
+void OpenAudio() {
+    if (g_open) return;
+    Mix_Init(MIX_INIT_MP3);
+    QuietenAlsa();
+    g_open = TryOpen();
+    if (!g_open) {
+        // No device (a server, CI): run silently on SDL's dummy driver.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        g_open = TryOpen();
+    }
+    g_sounds.reserve(64);
+}
+
+}  // namespace detail
+
+Handle LoadSound(const char* path, int buffers) {
+    std::vector<unsigned char> bytes;
+    if (!g_open || !path || !ReadWholeFile(path, bytes)) return kNoHandle;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // decoded whole
+    if (!chunk) return kNoHandle;
+    Sound sound;
+    sound.chunk = chunk;
+    sound.buffers = buffers < 1 ? 1 : buffers > 8 ? 8 : buffers;
+    sound.firstChannel = g_channels;
+    g_channels += sound.buffers;
+    Mix_AllocateChannels(g_channels);
+    g_sounds.push_back(std::move(sound));
+    return static_cast<Handle>(g_sounds.size()) - 1;
+}
+
+Handle LoadMusic(const char* path) {
+    Sound sound;
+    if (!g_open || !path || !ReadWholeFile(path, sound.bytes) || sound.bytes.empty()) return kNoHandle;
+    SDL_RWops* rw = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
+    sound.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!sound.music) return kNoHandle;
+    // The vector's buffer moves with it, so the stream keeps reading the same bytes.
+    g_sounds.push_back(std::move(sound));
+    return static_cast<Handle>(g_sounds.size()) - 1;
+}
+
+int PlaySound(Handle h, Play how) {
+    Sound* sound = Find(h);
+    if (!sound) return -1;
+    int loops = how == Play::Loop ? -1 : 0;
+    if (sound->music) {
+        g_playing = sound->music;
+        return Mix_PlayMusic(sound->music, how == Play::Loop ? -1 : 1) == 0 ? 0 : -1;
+    }
+    int channel = sound->firstChannel + sound->next;
+    sound->next = (sound->next + 1) % sound->buffers;
+    return Mix_PlayChannel(channel, sound->chunk, loops) >= 0 ? 0 : -1;
+}
+
+int StopSound(Handle h) {
+    Sound* sound = Find(h);
+    if (!sound) return -1;
+    if (sound->music) {
+        if (g_playing == sound->music && Mix_PlayingMusic()) Mix_HaltMusic();
+        return 0;
+    }
+    for (int i = 0; i < sound->buffers; ++i) Mix_HaltChannel(sound->firstChannel + i);
+    return 0;
+}
+
+}  // namespace plat

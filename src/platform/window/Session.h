@@ -1,0 +1,22 @@
+// What the window back end holds while the game runs.
+#pragma once
+#include <SDL.h>
+
+namespace plat::detail {
+
+struct Session {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool quit = false;  // the window was closed
+};
+
+Session& TheSession();
+
+// Game pads: opened as they appear, read by the "anything down" test.
+void OpenPad(int deviceIndex);
+void ClosePad(SDL_JoystickID id);
+
+// Sound device; silent (SDL's dummy driver) when no real one opens.
+void OpenAudio();
+
+}  // namespace plat::detail

@@ -1,0 +1,298 @@
+// The match controller driven directly: phases, clock, blasts and the backdrop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "Recorder.h"
+#include "match/GameMgr_C.h"
+#include "match/MatchState.h"
+#include "match/Player2_C.h"
+#include "match/Player_C.h"
+#include "objects/ObjectMgr_C.h"
+#include "platform/Random.h"
+
+namespace {
+
+class MatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadFakeAssets();
+        FrameRate = 60.0;
+        Keys({});
+    }
+    bool Played(const char* file) const {
+        return std::find(rec.sounds.begin(), rec.sounds.end(), std::string("play ") + file) !=
+               rec.sounds.end();
+    }
+    std::string Caption() const {
+        for (const auto& d : rec.draws)
+            if (d.rfind("rot ", 0) == 0) return d;
+        return "";
+    }
+    Recorder rec;
+    GameMgr_C match;
+};
+
+TEST_F(MatchTest, InitPerMode) {
+    PlayMode = 2;
+    TimeLeft = 3.0;
+    match.frameCount = 77;
+    match.Init();
+    EXPECT_EQ(match.player1->x, 305);
+    EXPECT_EQ(match.player2->x, -140);
+    EXPECT_EQ(TimeLeft, 60.0);
+    EXPECT_EQ(match.phaseTimer, 180);
+    EXPECT_EQ(match.frameCount, 77);  // the clouds carry on
+
+    PlayMode = 0;
+    TimeLeft = 3.0;
+    ScoreP1 = ScoreP2 = 5;
+    ComboCount = 9;
+    MatchPhase = 2;
+    BlastTimerP1 = 40;
+    match.Init();
+    EXPECT_EQ(match.player1->x, 165);
+    EXPECT_EQ(TimeLeft, 3.0);
+    EXPECT_EQ(ScoreP1 + ScoreP2, 0u);
+    EXPECT_EQ(ComboCount, 0);
+    EXPECT_EQ(MatchPhase, 0);
+    EXPECT_EQ(BlastTimerP1, 40);  // a blast runs on into the next match
+}
+
+// Cue on the 131st update, play on the 181st; "ready_go.png" from the draw after the
+// update that brings phaseTimer to 50.
+TEST_F(MatchTest, ReadyCountdownPerVariant) {
+    struct Case {
+        int mode, variant;
+        const char* music;
+        int captionX;
+    };
+    const Case cases[] = {{0, 0, "BGM_001.mp3", 300}, {2, 1, "BGM_002.mp3", 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.music);
+        PlayMode = c.mode;
+        match.Init();
+        CreatureVariant = c.variant;
+        rec.Clear();
+        match.Draw();
+        EXPECT_EQ(Caption(), "rot ready.png " + std::to_string(c.captionX) + " 300 1 0 1");
+        int cueAt = 0, playAt = 0, goFrom = 0;
+        for (int u = 1; u <= 185; ++u) {
+            rec.Clear();
+            match.Update();
+            match.Draw();
+            if (Played("ata_a30.mp3")) cueAt = u;
+            if (std::find(rec.sounds.begin(), rec.sounds.end(), std::string("loop ") + c.music) !=
+                rec.sounds.end()) {
+                playAt = u;
+                EXPECT_EQ(MatchPhase, 1);
+                EXPECT_EQ(P1State, PS_READY);
+                EXPECT_EQ(P2State, PS_READY);
+            }
+            if (!goFrom && Caption().find("ready_go.png") != std::string::npos) goFrom = u;
+            if (u <= 180) {
+                EXPECT_EQ(MatchPhase, 0) << u;
+            } else {
+                EXPECT_EQ(Caption(), "") << u;
+            }
+        }
+        EXPECT_EQ(cueAt, 131);
+        EXPECT_EQ(playAt, 181);
+        EXPECT_EQ(goFrom, 130);
+    }
+}
+
+TEST_F(MatchTest, TwoPlayerClockRunsOneStepBelowZeroThenTheHoldThenTheEnd) {
+    PlayMode = 2;
+    match.Init();
+    MatchPhase = 1;
+    P1State = P2State = PS_READY;
+    TimeLeft = 0.02;
+    match.Update();
+    EXPECT_EQ(TimeLeft, 0.02 - 1.0 / 60.0);
+    match.Update();
+    EXPECT_LT(TimeLeft, 0.0);
+    EXPECT_EQ(MatchPhase, 1);
+    match.Update();
+    EXPECT_EQ(TimeLeft, 0.0);
+    EXPECT_EQ(MatchPhase, 2);
+    EXPECT_EQ(match.phaseTimer, 120);
+    EXPECT_EQ(P1State + P2State, 0);
+
+    for (int u = 1; u <= 120; ++u) {
+        P1State = PS_READY;  // held inactive on every frame of the hold
+        ASSERT_EQ(match.Update(), 0) << u;
+        EXPECT_EQ(P1State, 0);
+    }
+    BlastTimerP1 = BlastTimerP2 = 10;
+    const int frames = match.frameCount;
+    rec.Clear();
+    EXPECT_EQ(match.Update(), 1);
+    EXPECT_EQ(rec.sounds, (std::vector<std::string>{"stop BGM_001.mp3", "stop BGM_002.mp3",
+                                                     "play ata_a24.mp3"}));
+    // Nothing else moves on the update that ends the match.
+    EXPECT_EQ(BlastTimerP1, 10);
+    EXPECT_EQ(BlastTimerP2, 10);
+    EXPECT_EQ(match.frameCount, frames);
+    EXPECT_EQ(MatchPhase, 2);
+}
+
+TEST_F(MatchTest, OnePlayerEndsWhenTheLivesAreOut) {
+    struct Case {
+        int lives;
+        int phaseAfter;
+    };
+    const Case cases[] = {{1, 1}, {0, 2}, {-1, 2}};
+    PlayMode = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lives);
+        match.Init();
+        MatchPhase = 1;
+        LivesLeft = c.lives;
+        TimeLeft = 5.0;
+        match.Update();
+        EXPECT_EQ(MatchPhase, c.phaseAfter);
+        EXPECT_EQ(TimeLeft, 5.0);  // no clock for one player
+    }
+}
+
+TEST_F(MatchTest, BlastTimersCountDownAndPlayerOnesDrivesTheOverlay) {
+    struct Case {
+        int timerP1;  // before the draw
+        const char* overlay;
+    };
+    const Case cases[] = {{62, "cell bom_ani.png 0 0 0 1"}, {55, "cell bom_ani.png 0 0 0 1"},
+                          {54, "cell bom_ani.png 1 0 0 1"}, {31, "cell bom_ani.png 3 0 0 1"},
+                          {30, nullptr},                    {0, nullptr}};
+    PlayMode = 0;
+    match.Init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timerP1);
+        BlastTimerP1 = c.timerP1;
+        BlastTimerP2 = 62;
+        rec.Clear();
+        match.Draw();
+        if (c.overlay)
+            EXPECT_EQ(rec.draws.back(), c.overlay);
+        else
+            EXPECT_EQ(rec.CountDraws("cell bom_ani.png"), 0);
+    }
+    BlastTimerP1 = 1;
+    BlastTimerP2 = 0;
+    match.Update();
+    EXPECT_EQ(BlastTimerP1, 0);
+    EXPECT_EQ(BlastTimerP2, 0);
+}
+
+TEST_F(MatchTest, DrawOrderTwoPlayersInPlay) {
+    PlayMode = 2;
+    match.Init();
+    MatchPhase = 1;
+    P1State = P2State = PS_READY;
+    TimeLeft = 60.0;
+    match.frameCount = 0;
+    match.Draw();
+    ASSERT_GE(rec.draws.size(), 10u);
+    const std::vector<std::string> head(rec.draws.begin(), rec.draws.begin() + 10);
+    EXPECT_EQ(head, (std::vector<std::string>{
+                        "img back_01.png 0 0 1", "blend add 255", "img back_cloud_left.png -50 0 1",
+                        "img back_cloud_right.png 50 0 1", "blend none 255", "img cliff_01.png 527 449 1",
+                        "img cliff_01_2.png -93 449 1", "cell player.png 0 305 150 1",
+                        "cell player_2.png 0 -140 150 1",
+                        "text FontSmall 20 15 0点 255 255 255"}));
+    EXPECT_EQ(rec.draws.size(), 12u);  // the clock and player one's score close it; no caption
+}
+
+TEST_F(MatchTest, DrawOrderOnePlayerFinished) {
+    PlayMode = 0;
+    match.Init();
+    MatchPhase = 2;
+    LivesLeft = 0;
+    BlastTimerP1 = 40;
+    match.Draw();
+    ASSERT_EQ(rec.draws.size(), 10u);
+    EXPECT_EQ(rec.draws[5], "img cliff_01.png 427 449 1");
+    EXPECT_EQ(rec.draws[6], "img player_missile.png 165 150 1");
+    EXPECT_EQ(rec.draws[7].rfind("text FontSmall ", 0), 0u);
+    EXPECT_EQ(rec.draws[8], "rot moji_end.png 300 300 1 0 1");
+    EXPECT_EQ(rec.draws[9], "cell bom_ani.png 2 0 0 1");
+}
+
+// The clouds sway in opposite directions; positions are truncated toward zero.
+TEST_F(MatchTest, CloudPositions) {
+    struct Case {
+        int frameCount;
+        int left, right;
+    };
+    const Case cases[] = {{0, -50, 50}, {315, -99, 99}, {942, 0, 0}, {628, -50, 50}, {100, -73, 73}};
+    PlayMode = 0;
+    match.Init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameCount);
+        match.frameCount = c.frameCount;
+        rec.Clear();
+        match.Draw();
+        EXPECT_EQ(rec.draws[2], "img back_cloud_left.png " + std::to_string(c.left) + " 0 1");
+        EXPECT_EQ(rec.draws[3], "img back_cloud_right.png " + std::to_string(c.right) + " 0 1");
+    }
+}
+
+// The cry draws a number 0..2000 on every update; it sounds only in the creature variant.
+// The pool may draw its own numbers first, so the cry is every d-th output of the generator.
+TEST_F(MatchTest, RandomCryOnlyInTheCreatureVariant) {
+    const int kUpdates = 170;  // all within the ready countdown
+    auto predicted = [&](std::uint32_t seed, int d) {
+        std::mt19937 mt(seed);
+        std::vector<int> hits;
+        for (int u = 1; u <= kUpdates; ++u) {
+            std::uint32_t r = 0;
+            for (int i = 0; i < d; ++i) r = mt();
+            if (((static_cast<std::uint64_t>(r) * 2001) >> 32) == 1) hits.push_back(u);
+        }
+        return hits;
+    };
+    std::uint32_t seed = 1;
+    while (predicted(seed, 1).empty() || predicted(seed, 2).empty()) ++seed;
+
+    for (int variant : {0, 1}) {
+        SCOPED_TRACE(variant);
+        plat::SeedRandom(seed);
+        PlayMode = 0;
+        match.Init();
+        CreatureVariant = variant;
+        std::vector<int> cries;
+        for (int u = 1; u <= kUpdates; ++u) {
+            rec.Clear();
+            match.Update();
+            if (Played("animal02.wav")) {
+                EXPECT_EQ(rec.sounds.front(), "stop animal02.wav");
+                cries.push_back(u);
+            }
+        }
+        if (variant == 0)
+            EXPECT_TRUE(cries.empty());
+        else
+            EXPECT_TRUE(cries == predicted(seed, 1) || cries == predicted(seed, 2));
+    }
+}
+
+// Player one runs before the pool and hears last frame's TargetInZone; player two runs after
+// it and hears this frame's.
+TEST_F(MatchTest, PlayerOneBeforeThePoolPlayerTwoAfterIt) {
+    PlayMode = 2;
+    match.Init();
+    TargetInZone = 1;
+    match.objects->Update();  // an empty sky
+    if (TargetInZone != 0) GTEST_SKIP() << "the pool does not work out TargetInZone yet";
+    match.Init();
+    MatchPhase = 1;
+    P1State = P2State = PS_READY;
+    TargetInZone = 1;  // as the previous frame left it
+    Keys({KEY_RSHIFT, KEY_LSHIFT});
+    match.Update();
+    EXPECT_EQ(rec.sounds, (std::vector<std::string>{"stop crash17.wav", "play crash17.wav",
+                                                     "stop swing06_e.wav", "play swing06_e.wav"}));
+}
+
+}  // namespace

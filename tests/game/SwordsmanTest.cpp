@@ -1,0 +1,330 @@
+// The swordsmen driven directly: one update and one draw per frame, as the match does.
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "match/MatchState.h"
+#include "match/Player2_C.h"
+#include "match/Player_C.h"
+
+namespace {
+
+class SwordsmanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadFakeAssets();
+        PlayMode = 0;
+        MatchPhase = 1;
+        p1.Init();
+        P1State = PS_READY;
+    }
+    // One match frame for player one: the keys, its update, then its draw.
+    void Frame(const std::vector<int>& keys) {
+        Keys(keys);
+        p1.Update();
+        rec.draws.clear();
+        p1.Draw();
+    }
+    Recorder rec;
+    Player_C p1;
+};
+
+TEST_F(SwordsmanTest, SwingLastsElevenUpdatesWithTheBladeOutOnTheSeventhToTenth) {
+    struct Row {
+        int swingTimer, blade, state;
+        const char* drawn;
+    };
+    // Update 0 is the press; the key stays held (no fresh press) afterwards.
+    const Row rows[] = {
+        {0, 0, PS_SWING, "cell player.png 1 165 150 1"},
+        {1, 0, PS_SWING, "cell player.png 1 165 150 1"},
+        {2, 0, PS_SWING, "cell player.png 1 165 150 1"},
+        {3, 0, PS_SWING, "cell player.png 2 165 150 1"},
+        {4, 0, PS_SWING, "cell player.png 2 165 150 1"},
+        {5, 0, PS_SWING, "cell player.png 2 165 150 1"},
+        {6, 0, PS_SWING, "cell player.png 3 165 150 1"},
+        {7, 1, PS_SWING, "cell player.png 3 165 150 1"},
+        {8, 1, PS_SWING, "cell player.png 3 165 150 1"},
+        {9, 1, PS_SWING, "cell player.png 3 165 150 1"},
+        {10, 1, PS_SWING, "cell player.png 3 165 150 1"},
+        {11, 0, PS_READY, nullptr},
+    };
+    for (int u = 0; u < 12; ++u) {
+        SCOPED_TRACE(u);
+        Frame({KEY_Z});
+        const Row& r = rows[u];
+        EXPECT_EQ(P1State, r.state);
+        EXPECT_EQ(P1BladeOut, r.blade);
+        if (r.state == PS_SWING) {
+            EXPECT_EQ(p1.swingTimer, r.swingTimer);
+            EXPECT_EQ(P1SwingFrames, u);
+            ASSERT_EQ(rec.draws.size(), 1u);
+            EXPECT_EQ(rec.draws[0], r.drawn);
+        } else {
+            EXPECT_EQ(P1SwingFrames, 11);  // cleared by the next update, in state 1
+        }
+    }
+}
+
+TEST_F(SwordsmanTest, SwingSoundDependsOnATargetInTheZone) {
+    for (int target : {0, 1}) {
+        SCOPED_TRACE(target);
+        P1State = PS_READY;
+        TargetInZone = target;
+        rec.Clear();
+        Frame({KEY_Z});
+        const char* file = target ? "crash17.wav" : "swing06_e.wav";
+        EXPECT_EQ(rec.sounds, (std::vector<std::string>{std::string("stop ") + file,
+                                                         std::string("play ") + file}));
+        Frame({});
+    }
+}
+
+// A second fresh press during the swing starts rapid cutting, unless the swing ends on
+// that very update.
+TEST_F(SwordsmanTest, SecondPressDuringTheSwing) {
+    struct Case {
+        int pressOnUpdate;  // update of the swing (0 = the first press) of the second press
+        int state;
+        int blade;
+    };
+    const Case cases[] = {
+        {1, PS_RAPID, 0},   {6, PS_RAPID, 0},  // blade not yet out
+        {7, PS_RAPID, 1},   {10, PS_RAPID, 1},  // blade out, and it stays so
+        {11, PS_READY, 0},  // swingTimer reaches 11 on this update: back to ready
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressOnUpdate);
+        p1.Init();
+        P1State = PS_READY;
+        Keys({});
+        Frame({KEY_Z});
+        for (int u = 1; u < c.pressOnUpdate; ++u) Frame({});
+        Keys({});  // let go between frames, so that the next press is fresh
+        Frame({KEY_Z});
+        EXPECT_EQ(P1State, c.state);
+        EXPECT_EQ(P1BladeOut, c.blade);
+        if (c.state == PS_RAPID) {
+            EXPECT_EQ(p1.pressCount, 2);
+            EXPECT_EQ(p1.rapidTimer, 0);
+            EXPECT_EQ(rec.draws[0], "cell player_renda.png 0 165 150 1");
+        } else {
+            // The same press is no longer fresh on the next update: no new swing.
+            Frame({KEY_Z});
+            EXPECT_EQ(P1State, PS_READY);
+        }
+    }
+}
+
+TEST_F(SwordsmanTest, RapidCuttingWithoutPressesLastsTwentyUpdatesAndTicksTwice) {
+    Frame({KEY_Z});
+    Frame({});
+    Frame({KEY_Z});  // rapid cutting begins, rapidTimer 0
+    ASSERT_EQ(P1State, PS_RAPID);
+    const int swingFramesAtStart = P1SwingFrames;
+    std::vector<int> ticks;
+    std::vector<int> cells;
+    for (int u = 1; u <= 20; ++u) {
+        rec.sounds.clear();
+        Frame({});
+        if (!rec.sounds.empty()) {
+            EXPECT_EQ(rec.sounds, (std::vector<std::string>{"stop crash15.wav", "play crash15.wav"}));
+            ticks.push_back(p1.rapidTimer);
+        }
+        if (u < 20) {
+            EXPECT_EQ(P1State, PS_RAPID) << u;
+            EXPECT_EQ(P1SwingFrames, swingFramesAtStart + u);
+            cells.push_back(rec.draws[0][22] - '0');  // "cell player_renda.png N ..."
+        }
+    }
+    EXPECT_EQ(ticks, (std::vector<int>{10, 20}));
+    EXPECT_EQ(P1State, PS_READY);
+    EXPECT_EQ(p1.pressCount, 0);
+    // The two rapid cells alternate every two frames.
+    EXPECT_EQ(std::vector<int>(cells.begin(), cells.begin() + 8),
+              (std::vector<int>{0, 1, 1, 0, 0, 1, 1, 0}));
+}
+
+TEST_F(SwordsmanTest, RapidPressesBankUpToFour) {
+    Frame({KEY_Z});
+    Frame({});
+    Frame({KEY_Z});  // rapid, pressCount 2
+    for (int i = 0; i < 5; ++i) {
+        Frame({});
+        Frame({KEY_Z});
+    }
+    EXPECT_EQ(p1.rapidTimer, 10);
+    EXPECT_EQ(p1.pressCount, 3);  // capped at 4, then one taken at rapidTimer 10
+    // Three banks left: 30 more updates without presses.
+    for (int u = 0; u < 29; ++u) Frame({});
+    EXPECT_EQ(P1State, PS_RAPID);
+    Frame({});
+    EXPECT_EQ(P1State, PS_READY);
+}
+
+TEST_F(SwordsmanTest, StunHoldsUntilTheBlastTimerIsBelowOneAndIgnoresPresses) {
+    Frame({KEY_Z});
+    for (int u = 0; u < 8; ++u) Frame({});
+    ASSERT_EQ(P1BladeOut, 1);
+    P1State = PS_STUNNED;  // a blast
+    BlastTimerP1 = 2;
+    Frame({KEY_Z});
+    EXPECT_EQ(P1State, PS_STUNNED);
+    EXPECT_EQ(P1BladeOut, 0);
+    EXPECT_EQ(P1SwingFrames, 0);
+    EXPECT_EQ(rec.draws, (std::vector<std::string>{"img player_missile.png 165 150 1"}));
+    BlastTimerP1 = 1;
+    Frame({});
+    EXPECT_EQ(P1State, PS_STUNNED);
+    BlastTimerP1 = 0;
+    Frame({KEY_Z});
+    EXPECT_EQ(P1State, PS_READY);  // the press during the stun is not remembered
+    Frame({KEY_Z});
+    EXPECT_EQ(P1State, PS_READY);
+}
+
+TEST_F(SwordsmanTest, InactivePressesAreIgnored) {
+    P1State = PS_INACTIVE;
+    Frame({KEY_Z});
+    EXPECT_EQ(P1State, PS_INACTIVE);
+    P1State = PS_READY;
+    Frame({KEY_Z});
+    EXPECT_EQ(P1State, PS_READY);
+}
+
+// Which key swings which swordsman in which mode.
+TEST(SwordsmanKeys, EachPlayerHasHisKeyPerMode) {
+    struct Case {
+        int mode, key;
+        bool p1Swings, p2Swings;
+    };
+    const Case cases[] = {
+        {0, KEY_Z, true, false},       {0, KEY_RSHIFT, false, false},
+        {0, KEY_LSHIFT, false, true},  // player two is not run in one-player mode
+        {2, KEY_Z, false, false},      {2, KEY_RSHIFT, true, false},
+        {2, KEY_LSHIFT, false, true},
+    };
+    Player_C p1;
+    Player2_C p2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " key " << c.key);
+        PlayMode = c.mode;
+        p1.Init();
+        p2.Init();
+        P1State = P2State = PS_READY;
+        Keys({});
+        Keys({c.key});
+        p1.Update();
+        p2.Update();
+        EXPECT_EQ(P1State == PS_SWING, c.p1Swings);
+        EXPECT_EQ(P2State == PS_SWING, c.p2Swings);
+    }
+}
+
+TEST(SwordsmanInit, LivesPositionsAndWhatIsKept) {
+    Player_C p1;
+    Player2_C p2;
+    p1.idleCell = 4;
+    p1.swingTimer = 7;
+    P1State = P2State = PS_RAPID;
+    P1BladeOut = P2BladeOut = 1;
+    P1SwingFrames = P2SwingFrames = 9;
+    Difficulty = 2;
+    p1.Init();
+    p2.Init();
+    EXPECT_EQ(LivesLeft, 1);
+    EXPECT_EQ(P1State, 0);
+    EXPECT_EQ(P2State, 0);
+    EXPECT_EQ(P1BladeOut + P2BladeOut + P1SwingFrames + P2SwingFrames, 0);
+    EXPECT_EQ(p1.idleCell, 4);
+    EXPECT_EQ(p1.swingTimer, 7);
+    EXPECT_EQ(p1.x, 165);
+    EXPECT_EQ(p1.y, 150);
+    EXPECT_EQ(p2.x, -140);
+    EXPECT_EQ(p2.y, 150);
+    Difficulty = 1;
+    p1.Init();
+    EXPECT_EQ(LivesLeft, 3);
+}
+
+TEST(SwordsmanDraw, IdlePoseAlternatesEveryTwelveFrames) {
+    LoadFakeAssets();
+    Recorder rec;
+    Player2_C p2;
+    PlayMode = 2;
+    MatchPhase = 0;
+    p2.Init();
+    std::vector<int> cells;
+    for (int f = 0; f < 50; ++f) {
+        rec.draws.clear();
+        p2.Draw();
+        ASSERT_EQ(rec.draws.size(), 1u);
+        cells.push_back(rec.draws[0] == "cell player_2.png 4 -140 150 1" ? 4 : 0);
+        p2.Update();
+    }
+    for (int f = 0; f < 50; ++f) EXPECT_EQ(cells[f], (f / 12) % 2 ? 4 : 0) << f;
+}
+
+// The finished hold: one player lies stunned, two players freeze in their idle pose.
+TEST(SwordsmanDraw, FinishedPosePerMode) {
+    LoadFakeAssets();
+    Recorder rec;
+    Player_C p1;
+    Player2_C p2;
+    p1.Init();
+    p2.Init();
+    p1.idleCell = 4;
+    p2.idleCell = 4;
+    MatchPhase = 2;
+    P1State = P2State = PS_INACTIVE;
+    p1.idleTimer = p2.idleTimer = 24;  // would pick cell 0 if the pose were still updated
+
+    PlayMode = 0;
+    p1.Draw();
+    EXPECT_EQ(rec.draws, (std::vector<std::string>{"img player_missile.png 165 150 1"}));
+
+    rec.Clear();
+    PlayMode = 2;
+    p1.Draw();
+    p2.Draw();
+    EXPECT_EQ(rec.draws, (std::vector<std::string>{"cell player.png 4 165 150 1",
+                                                   "cell player_2.png 4 -140 150 1"}));
+}
+
+TEST(SwordsmanDraw, PlayerTwoUsesHisOwnVariablesAndPictures) {
+    LoadFakeAssets();
+    Recorder rec;
+    Player2_C p2;
+    PlayMode = 2;
+    MatchPhase = 1;
+    p2.Init();
+    P2State = PS_READY;
+    P1State = PS_READY;
+    Keys({KEY_LSHIFT});
+    p2.Update();
+    p2.Draw();
+    EXPECT_EQ(P2State, PS_SWING);
+    EXPECT_EQ(P1State, PS_READY);
+    for (int u = 0; u < 7; ++u) {
+        Keys({});
+        p2.Update();
+        p2.Draw();
+    }
+    EXPECT_EQ(P2BladeOut, 1);
+    EXPECT_EQ(P2SwingFrames, 7);
+    EXPECT_EQ(P1BladeOut + P1SwingFrames, 0);
+    Keys({KEY_LSHIFT});
+    p2.Update();
+    rec.draws.clear();
+    p2.Draw();
+    EXPECT_EQ(rec.draws, (std::vector<std::string>{"cell player_renda_2.png 0 -140 150 1"}));
+    P2State = PS_STUNNED;
+    BlastTimerP2 = 5;
+    BlastTimerP1 = 0;
+    p2.Update();
+    EXPECT_EQ(P2State, PS_STUNNED);  // ends on his own blast timer only
+    rec.draws.clear();
+    p2.Draw();
+    EXPECT_EQ(rec.draws, (std::vector<std::string>{"img player_missile_2.png -140 150 1"}));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "ObjectsFixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Random.h"
+#include "shell/Assets.h"
+
+namespace {
+
+const char* BlendName(plat::Blend mode) {
+    switch (mode) {
+        case plat::Blend::Alpha: return "alpha";
+        case plat::Blend::Add: return "add";
+        default: return "none";
+    }
+}
+
+nlohmann::json Name(const char* name) { return name ? nlohmann::json(name) : nlohmann::json(); }
+
+// A valid 1×1 white PNG.
+constexpr unsigned char kTinyPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00,
+    0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0x0f, 0x04, 0x00, 0x09, 0xfb, 0x03,
+    0xfd, 0xfb, 0x5e, 0x6b, 0x2b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+}  // namespace
+
+void Recorder::Image(const char* name, int x, int y, bool trans) {
+    draws.push_back({"img", Name(name), x, y, trans});
+}
+void Recorder::Cell(const char* name, int cell, int x, int y, bool trans) {
+    draws.push_back({"cell", Name(name), cell, x, y, trans});
+}
+void Recorder::Rot(const char* name, int x, int y, double scale, double angle, bool trans) {
+    draws.push_back({"rot", Name(name), x, y, scale, angle, trans});
+}
+void Recorder::Blend(plat::Blend mode, int param) { draws.push_back({"blend", BlendName(mode), param}); }
+void Recorder::Bright(int r, int g, int b) { draws.push_back({"bright", r, g, b}); }
+void Recorder::Box(int x1, int y1, int x2, int y2, int r, int g, int b, bool filled) {
+    draws.push_back({"box", x1, y1, x2, y2, {r, g, b}, filled});
+}
+void Recorder::Text(const char* font, int x, int y, const char* text, int r, int g, int b) {
+    draws.push_back({"text", font, x, y, text, {r, g, b}});
+}
+void Recorder::Sound(const char* op, int number, const char* file) {
+    std::string s = std::string(op) + " " + file;
+    // The second copy of a sound loaded twice is told apart by its load place.
+    if (number == SE_bosu05_tier1 + 1 || number == SE_gun14_a_2 + 1) s += "#2";
+    sounds.push_back(s);
+}
+
+void LoadTinyImages() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zorble-objects-" + std::to_string(getpid()));
+    fs::create_directories(dir / "data" / "Image");
+    for (int i = 0; i < IMG_COUNT; ++i) {
+        std::ofstream out(dir / "data" / "Image" / ImageFileName(static_cast<Img>(i)), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng);
+    }
+    const fs::path back = fs::current_path();
+    fs::current_path(dir);
+    LoadImagesAndFonts();
+    fs::current_path(back);
+    fs::remove_all(dir);
+}
+
+std::uint32_t SeedWhere(const std::function<bool()>& match) {
+    for (std::uint32_t seed = 1;; ++seed) {
+        plat::SeedRandom(seed);
+        if (match()) {
+            plat::SeedRandom(seed);
+            return seed;
+        }
+    }
+}
+
+void ObjectsTest::SetUp() {
+    FrameRate = 60.0;
+    PlayMode = 0;
+    Difficulty = 1;
+    CreatureVariant = 0;
+    MatchPhase = 1;
+    P1State = PS_READY;
+    P2State = PS_READY;
+    P1BladeOut = P2BladeOut = 0;
+    P1SwingFrames = P2SwingFrames = 0;
+    ComboCount = 0;
+    LivesLeft = 3;
+    ScoreP1 = ScoreP2 = 0;
+    BlastTimerP1 = BlastTimerP2 = 0;
+    for (int& k : KeyHold) k = 0;
+    plat::SeedRandom(1);
+    pool.Init();
+    g_callLog = &rec;
+}
+
+void ObjectsTest::TearDown() { g_callLog = nullptr; }
+
+int ObjectsTest::LiveCount() const {
+    int n = 0;
+    for (int i = 0; i < kSlotsPerKind; ++i)
+        n += pool.zorbles[i]->active + pool.missiles[i]->active + pool.logs[i]->active;
+    return n;
+}
+
+template <class T>
+T* ObjectsTest::SpawnKind(T* const (&slots)[kSlotsPerKind]) {
+    const int heldI = KeyHold[KEY_I];
+    KeyHold[KEY_I] = 1;
+    T* found = nullptr;
+    for (int attempt = 0; attempt < 1000 && !found; ++attempt) {
+        bool before[kSlotsPerKind];
+        for (int i = 0; i < kSlotsPerKind; ++i) before[i] = slots[i]->active == 1;
+        Obj_zob_C* zorbleBefore[kSlotsPerKind];
+        Obj_mis_C* missileBefore[kSlotsPerKind];
+        Obj_wood_C* logBefore[kSlotsPerKind];
+        for (int i = 0; i < kSlotsPerKind; ++i) {
+            zorbleBefore[i] = pool.zorbles[i]->active ? nullptr : pool.zorbles[i];
+            missileBefore[i] = pool.missiles[i]->active ? nullptr : pool.missiles[i];
+            logBefore[i] = pool.logs[i]->active ? nullptr : pool.logs[i];
+        }
+        pool.Spawn();
+        for (int i = 0; i < kSlotsPerKind; ++i)
+            if (!before[i] && slots[i]->active == 1) found = slots[i];
+        if (found) break;
+        // Another kind came: free it again.
+        for (int i = 0; i < kSlotsPerKind; ++i) {
+            if (zorbleBefore[i] && zorbleBefore[i]->active) zorbleBefore[i]->active = 0;
+            if (missileBefore[i] && missileBefore[i]->active) missileBefore[i]->active = 0;
+            if (logBefore[i] && logBefore[i]->active) logBefore[i]->active = 0;
+        }
+    }
+    KeyHold[KEY_I] = heldI;
+    EXPECT_NE(found, nullptr) << "the spawner never brought that kind";
+    rec.Clear();
+    return found;
+}
+
+Obj_wood_C* ObjectsTest::SpawnLog() { return SpawnKind(pool.logs); }
+Obj_mis_C* ObjectsTest::SpawnMissile() { return SpawnKind(pool.missiles); }
+Obj_zob_C* ObjectsTest::SpawnZorble() { return SpawnKind(pool.zorbles); }

@@ -1,0 +1,75 @@
+// SDL scancodes onto the DirectInput scan codes the game reads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "platform/Input.h"
+#include "platform/common/KeyMap.h"
+#include "platform/offscreen/Offscreen.h"
+
+namespace {
+
+TEST(KeyMap, TheGamesKeysLandOnTheirScanCodes) {
+    const std::pair<SDL_Scancode, int> keys[] = {
+        {SDL_SCANCODE_Z, 0x2C},    {SDL_SCANCODE_RSHIFT, 0x36}, {SDL_SCANCODE_LSHIFT, 0x2A},
+        {SDL_SCANCODE_UP, 0xC8},   {SDL_SCANCODE_DOWN, 0xD0},   {SDL_SCANCODE_P, 0x19},
+        {SDL_SCANCODE_I, 0x17},    {SDL_SCANCODE_SPACE, 0x39},  {SDL_SCANCODE_RETURN, 0x1C},
+        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_CAPSLOCK, 0x3A}, {SDL_SCANCODE_LEFT, 0xCB},
+        {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_A, 0x1E},     {SDL_SCANCODE_M, 0x32},
+        {SDL_SCANCODE_0, 0x0B},    {SDL_SCANCODE_F1, 0x3B},     {SDL_SCANCODE_F12, 0x58},
+        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_DELETE, 0xD3},
+    };
+    for (auto [sdl, dik] : keys) EXPECT_EQ(plat::detail::DirectInputCode(sdl), dik) << SDL_GetScancodeName(sdl);
+}
+
+TEST(KeyMap, EveryOrdinaryKeyHasACodeOfItsOwn) {
+    // Aliases of one key (two backslash positions, two mutes, print screen and SysRq,
+    // the kana and kanji keys of several layouts) may share; nothing else may.
+    const std::set<int> shared = {0x2B, 0x70, 0x94, 0xA0, 0xB7};
+    std::map<int, SDL_Scancode> seen;
+    int mapped = 0;
+    for (int sc = 1; sc < SDL_NUM_SCANCODES; ++sc) {
+        int dik = plat::detail::DirectInputCode(static_cast<SDL_Scancode>(sc));
+        if (!dik) continue;
+        ++mapped;
+        auto [it, fresh] = seen.emplace(dik, static_cast<SDL_Scancode>(sc));
+        if (!fresh && !shared.count(dik))
+            ADD_FAILURE() << SDL_GetScancodeName(it->second) << " and "
+                          << SDL_GetScancodeName(static_cast<SDL_Scancode>(sc)) << " both map to 0x"
+                          << std::hex << dik;
+    }
+    EXPECT_GE(mapped, 104) << "the whole standard keyboard";
+    // Letters, digits and F-keys all present.
+    for (int sc = SDL_SCANCODE_A; sc <= SDL_SCANCODE_F12; ++sc)
+        EXPECT_NE(plat::detail::DirectInputCode(static_cast<SDL_Scancode>(sc)), 0)
+            << SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+}
+
+TEST(KeyMap, StatesAreMappedWholeEachPass) {
+    Uint8 sdl[SDL_NUM_SCANCODES] = {};
+    sdl[SDL_SCANCODE_Z] = 1;
+    sdl[SDL_SCANCODE_RSHIFT] = 1;
+    sdl[SDL_SCANCODE_AGAIN] = 1;        // a key the standard keyboard lacks
+    std::uint8_t out[256];
+    std::memset(out, 7, sizeof out);
+    plat::detail::MapKeyStates(sdl, SDL_NUM_SCANCODES, out);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(out[i], (i == 0x2C || i == 0x36) ? 1 : 0) << i;
+}
+
+TEST(OffscreenKeys, AnyInputIgnoresCapsKanaAndKanji) {
+    EXPECT_EQ(plat::AnyInputDown(), 0);
+    for (int code : {0x3A, 0x70, 0x94}) plat::offscreen::SetKey(code, true);
+    EXPECT_EQ(plat::AnyInputDown(), 0);
+    plat::offscreen::SetKey(0x39, true);
+    EXPECT_NE(plat::AnyInputDown(), 0);
+    std::uint8_t keys[256];
+    plat::GetKeyStates(keys);
+    EXPECT_EQ(keys[0x39], 1);
+    EXPECT_EQ(keys[0x3A], 1);
+    plat::offscreen::SetKey(0x39, false);
+    EXPECT_EQ(plat::AnyInputDown(), 0);
+}
+
+}  // namespace

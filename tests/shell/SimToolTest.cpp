@@ -1,0 +1,35 @@
+// zorble-sim's own command line and key script.
+#include <gtest/gtest.h>
+
+#include "SimRun.h"
+
+TEST(SimTool, RejectsUnusableArgumentsAndScriptsWithExit2) {
+    struct Case {
+        const char* script;
+        const char* args;
+    } cases[] = {
+        {"", "--fps 0"},           {"", "--seed -1"},         {"", "--passes x"},
+        {"", "--bogus"},           {"0 +Z\n", ""},            {"3\n", ""},
+        {"3 +NOPE\n", ""},         {"3 Z\n", ""},             {"3 +0x100\n", ""},
+        {"", "--data /nonexistent-folder"},
+    };
+    for (const Case& c : cases) {
+        SimRun run = RunSim(c.script, c.args);
+        EXPECT_EQ(run.exitCode, 2) << "script '" << c.script << "' args '" << c.args << "'";
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
+TEST(SimTool, ReadsKeyNamesInAnyCaseHexCodesAndComments) {
+    const char* script =
+        "# a comment line\n"
+        "\n"
+        "2 +z +0x36   # right shift by its scan code\n"
+        "2 +RShift\n"
+        "4 -Z close\n";
+    SimRun run = RunSim(script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Final()["end"], "closed");
+    EXPECT_EQ(run.Final()["passes"], 4);
+}

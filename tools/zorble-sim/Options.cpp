@@ -1,0 +1,141 @@
+#include "Options.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    int code;
+};
+
+constexpr NamedKey kKeys[] = {
+    {"Z", 0x2C},    {"RSHIFT", 0x36}, {"LSHIFT", 0x2A}, {"UP", 0xC8},     {"DOWN", 0xD0},
+    {"P", 0x19},    {"I", 0x17},      {"SPACE", 0x39},  {"RETURN", 0x1C}, {"ESCAPE", 0x01},
+    {"CAPSLOCK", 0x3A},
+};
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out, int base = 10) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first == last) return false;
+    auto [ptr, ec] = std::from_chars(first, last, out, base);
+    return ec == std::errc() && ptr == last;
+}
+
+bool ParsePassList(const std::string& text, std::set<long long>& out) {
+    std::stringstream ss(text);
+    for (std::string item; std::getline(ss, item, ',');) {
+        long long pass;
+        if (!ParseNumber(item, pass) || pass < 0) return false;
+        out.insert(pass);
+    }
+    return !out.empty();
+}
+
+}  // namespace
+
+int ScanCodeOf(const std::string& name) {
+    std::string up = Upper(name);
+    for (const NamedKey& k : kKeys)
+        if (up == k.name) return k.code;
+    if (up.size() > 2 && up[0] == '0' && up[1] == 'X') {
+        int code;
+        if (ParseNumber(up.substr(2), code, 16) && code >= 0 && code <= 255) return code;
+    }
+    return -1;
+}
+
+bool ParseScript(const std::string& text, std::vector<KeyAction>& out, std::string& error) {
+    std::stringstream lines(text);
+    int lineNo = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::stringstream words(line);
+        std::string passWord;
+        if (!(words >> passWord)) continue;  // blank
+        long long pass;
+        if (!ParseNumber(passWord, pass) || pass < 1) {
+            error = "script line " + std::to_string(lineNo) + ": bad pass '" + passWord + "'";
+            return false;
+        }
+        int actions = 0;
+        for (std::string word; words >> word; ++actions) {
+            KeyAction a;
+            a.pass = static_cast<int>(pass);
+            if (Upper(word) == "CLOSE") {
+                out.push_back(a);
+                continue;
+            }
+            if (word.size() < 2 || (word[0] != '+' && word[0] != '-') ||
+                (a.scanCode = ScanCodeOf(word.substr(1))) < 0) {
+                error = "script line " + std::to_string(lineNo) + ": bad action '" + word + "'";
+                return false;
+            }
+            a.down = word[0] == '+';
+            out.push_back(a);
+        }
+        if (actions == 0) {
+            error = "script line " + std::to_string(lineNo) + ": no action";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--trace-draws") {
+            o.traceDraws = true;
+        } else if (arg == "--data") {
+            if (!value(o.dataDir)) return false;
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) return error = "--seed takes 0..4294967295", false;
+        } else if (arg == "--fps") {
+            if (!value(v) || !ParseNumber(v, o.fps) || o.fps < 1)
+                return error = "--fps takes a positive integer", false;
+        } else if (arg == "--clock-start") {
+            if (!value(v) || !ParseNumber(v, o.clockStart))
+                return error = "--clock-start takes 0..4294967295", false;
+        } else if (arg == "--passes") {
+            if (!value(v) || !ParseNumber(v, o.passes) || o.passes < 0)
+                return error = "--passes takes a whole number", false;
+        } else if (arg == "--script") {
+            if (!value(o.scriptPath)) return false;
+        } else if (arg == "--trace") {
+            if (!value(o.tracePath)) return false;
+        } else if (arg == "--shot") {
+            if (!value(v) || !ParsePassList(v, o.shots))
+                return error = "--shot takes PASS[,PASS...]", false;
+        } else if (arg == "--shot-every") {
+            if (!value(v) || !ParseNumber(v, o.shotEvery) || o.shotEvery < 1)
+                return error = "--shot-every takes a positive integer", false;
+        } else if (arg == "--shot-dir") {
+            if (!value(o.shotDir)) return false;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+// zorble-sim's command line and key script.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+struct KeyAction {
+    int pass = 0;
+    int scanCode = -1;  // -1 for close
+    bool down = false;
+};
+
+struct SimOptions {
+    std::string dataDir;  // empty: the built game data
+    std::uint32_t seed = 1;
+    int fps = 60;
+    std::uint32_t clockStart = 0;
+    long long passes = -1;  // -1: until the game ends
+    std::string scriptPath;
+    std::string tracePath;
+    bool traceDraws = false;
+    std::set<long long> shots;
+    long long shotEvery = 0;
+    std::string shotDir = ".";
+    std::vector<KeyAction> actions;  // the script, in file order
+};
+
+// False with a one-line message in error when the arguments are unusable.
+bool ParseArgs(int argc, char** argv, SimOptions& out, std::string& error);
+
+// Parses a key script; false with a message naming the line when it is unusable.
+bool ParseScript(const std::string& text, std::vector<KeyAction>& out, std::string& error);
+
+// A key name ("Z", "rshift", "0x2C") to its scan code; -1 when unknown.
+int ScanCodeOf(const std::string& name);
