@@ -66,13 +66,29 @@ void ArchiveKey::Apply(std::uint8_t* data, std::size_t count, std::uint64_t posi
         --count;
         if (++k == kSize) k = 0;
     }
-    // Whole 48-byte blocks (four groups) as 64-bit words.
-    std::uint64_t w[6];
+    // Whole 48-byte blocks (four groups) as three 16-byte vectors.
+    typedef std::uint8_t Vec __attribute__((vector_size(16)));
+    Vec w[3];
     std::memcpy(w, wide_, sizeof w);
-    while (count >= 48) {
-        std::uint64_t d[6];
+    while (count >= 96) {
+        Vec d[6];
         std::memcpy(d, data, sizeof d);
-        for (int i = 0; i < 6; ++i) d[i] ^= w[i];
+        d[0] ^= w[0];
+        d[1] ^= w[1];
+        d[2] ^= w[2];
+        d[3] ^= w[0];
+        d[4] ^= w[1];
+        d[5] ^= w[2];
+        std::memcpy(data, d, sizeof d);
+        data += 96;
+        count -= 96;
+    }
+    if (count >= 48) {
+        Vec d[3];
+        std::memcpy(d, data, sizeof d);
+        d[0] ^= w[0];
+        d[1] ^= w[1];
+        d[2] ^= w[2];
         std::memcpy(data, d, sizeof d);
         data += 48;
         count -= 48;

@@ -35,8 +35,9 @@ public:
     // The display name (letter case kept) of an entry, in UTF-8.
     ArchiveStatus DisplayName(const ArchiveEntry& entry, std::string& name) const;
 
-    // Visits every file (not directory) with its inner path ('/' separators), depth first in
-    // entry order. Corrupt on any bad part of the table, a directory cycle included.
+    // Visits every file (not directory) with its inner path ('/' separators): a folder's files
+    // in entry order, then its subfolders depth first. Corrupt on any bad part of the table,
+    // a directory cycle included. `visit` returns false to stop.
     ArchiveStatus ForEachFile(
         const std::function<bool(const std::string&, const ArchiveEntry&)>& visit) const;
 
