@@ -57,6 +57,7 @@ void Recorder::Sound(const char* op, int number, const char* file) {
 
 void LoadTinyImages() {
     namespace fs = std::filesystem;
+    ASSERT_EQ(plat::InitKit(), 0) << "images load onto the off-screen picture";
     const fs::path dir = fs::temp_directory_path() / ("zorble-objects-" + std::to_string(getpid()));
     fs::create_directories(dir / "data" / "Image");
     for (int i = 0; i < IMG_COUNT; ++i) {
