@@ -3,7 +3,7 @@ BUILD ?= build
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test test-release test-sanitized clean
+.PHONY: setup configure build run test test-sanitized clean
 
 setup:
 	@bash scripts/setup.sh
@@ -17,13 +17,12 @@ build: configure
 run: build
 	./$(BUILD)/zorble
 
-# Every test, then every test but the windowed one again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (on the data the first build made).
-test: test-release test-sanitized
-
-test-release: build
+# Every test.
+test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# Every test but the windowed one again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# on the data the release build made.
 test-sanitized: build
 	@cmake --preset asan >/dev/null
 	@cmake --build build-asan -j$(JOBS)
