@@ -26,7 +26,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = zorble ] || fail "package name $(field Package)"
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
-field Description | grep -q "ゾーブル斬" || fail "the description does not name the game"
+grep -q "ゾーブル斬" <<<"$(field Description)" || fail "the description does not name the game"
 depends=$(field Depends)
 for pkg in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libpng16-16 libfontconfig1 zlib1g fonts-mplus; do
   grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
@@ -70,7 +70,7 @@ fi
 
 man=$root/usr/share/man/man1/zorble-pack.1.gz
 [ -f "$man" ] || fail "no zorble-pack man page"
-zcat "$man" | grep -q '^\.TH ZORBLE-PACK 1' || fail "the man page has no title line"
+grep -q '^\.TH ZORBLE-PACK 1' <<<"$(zcat "$man")" || fail "the man page has no title line"
 if command -v groff >/dev/null; then
   warnings=$(zcat "$man" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "the man page has troff warnings: $warnings"
@@ -86,7 +86,7 @@ grep -q "^Image/" "$scratch/list" || fail "data.dat lists no images"
 
 "$sim" --data "$root/usr/share/zorble" --passes 300 --trace-draws --trace "$scratch/trace" ||
   fail "zorble-sim on the installed data exited $?"
-tail -1 "$scratch/trace" | grep -q '"end": *"passes"' || fail "the run did not last 300 passes"
+grep -q '"end": *"passes"' <<<"$(tail -1 "$scratch/trace")" || fail "the run did not last 300 passes"
 grep -q '\["img", *"[a-z_0-9]*\.png"' "$scratch/trace" || fail "no image drawn by name"
 ! grep -q '\["\(img\|cell\|rot\)", *null' "$scratch/trace" || fail "an image failed to load"
 [ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into its working directory"
