@@ -2,9 +2,9 @@
 # Builds the .deb from this build, unpacks it into a scratch root (nothing is installed on the
 # machine), checks every file is where the desktop and the game expect it, runs the packed data
 # through the off-screen driver and starts the installed game from another working directory.
-# usage: deb_install.sh BUILD_DIR ZORBLE_SIM
+# usage: deb_install.sh BUILD_DIR ZORBLE_SIM [CPACK]
 set -euo pipefail
-build=$(cd "$1" && pwd) sim=$2
+build=$(cd "$1" && pwd) sim=$2 cpack=${3:-cpack}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zorble-deb.XXXXXX")
 game_pid=""
 cleanup() {
@@ -16,7 +16,7 @@ fail() { echo "package: $*" >&2; exit 1; }
 app=org.zorble.Zorble
 
 # --- the package ------------------------------------------------------------------------
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1 ||
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
 debs=("$scratch"/pkg/zorble_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single zorble .deb"
@@ -68,13 +68,17 @@ if command -v appstreamcli >/dev/null; then
     { cat "$scratch/appstream.log" >&2; fail "the metainfo file does not validate"; }
 fi
 
-man=$root/usr/share/man/man1/zorble-pack.1.gz
-[ -f "$man" ] || fail "no zorble-pack man page"
-grep -q '^\.TH ZORBLE-PACK 1' <<<"$(zcat "$man")" || fail "the man page has no title line"
-if command -v groff >/dev/null; then
-  warnings=$(zcat "$man" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
-  [ -z "$warnings" ] || fail "the man page has troff warnings: $warnings"
-fi
+for man in man1/zorble-pack.1.gz man6/zorble.6.gz; do
+  page=$root/usr/share/man/$man
+  [ -f "$page" ] || fail "no man page $man"
+  title=$(basename "$man" .gz)
+  title=${title%.*}
+  grep -qi "^\.TH $title " <<<"$(zcat "$page")" || fail "$man has no title line"
+  if command -v groff >/dev/null; then
+    warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "$man has troff warnings: $warnings"
+  fi
+done
 
 # --- the installed data, read through the game's code -----------------------------------
 elsewhere=$scratch/elsewhere
