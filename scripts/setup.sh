@@ -9,6 +9,7 @@ pkgs=(
   librsvg2-bin lame
   xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
+  dpkg-dev appstream desktop-file-utils groff-base
 )
 missing=()
 for p in "${pkgs[@]}"; do

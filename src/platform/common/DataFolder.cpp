@@ -28,7 +28,11 @@ std::string ExecutableFolder() {
 
 void EnterDataFolder() {
     if (HoldsData("")) return;
-    std::string candidates[] = {ExecutableFolder(), ZORBLE_INSTALL_DATA_DIR};
+    // An installed game keeps its data in ../share/zorble beside bin/, wherever the tree was
+    // put (a package installs under /usr whatever prefix the build was configured with).
+    std::string exeDir = ExecutableFolder();
+    std::string besideBin = exeDir.empty() ? std::string() : exeDir + "/../share/zorble";
+    std::string candidates[] = {exeDir, besideBin, ZORBLE_INSTALL_DATA_DIR};
     for (const std::string& dir : candidates) {
         if (!dir.empty() && HoldsData(dir) && chdir(dir.c_str()) == 0) return;
     }
