@@ -19,13 +19,13 @@ fail() { echo "e2e: $*" >&2; exit 1; }
 find_window() {
   local w=""
   for _ in $(seq 100); do
-    w=$(xdotool search --class zorble 2>/dev/null | tail -1 || true)
+    w=$(xdotool search --onlyvisible --class zorble 2>/dev/null | tail -1 || true)
     [ -n "$w" ] && break
     sleep 0.2
   done
   [ -n "$w" ] || fail "no window appeared"
   sleep 1
-  xdotool windowfocus --sync "$w"
+  timeout 20 xdotool windowfocus --sync "$w" || fail "the window did not take the keyboard"
   echo "$w"
 }
 
