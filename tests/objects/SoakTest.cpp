@@ -17,9 +17,8 @@ using nlohmann::json;
 
 namespace {
 
-// Every pass draws the whole picture in software, a few milliseconds each: four modes of
-// this length keep the soak near a minute.
-constexpr int kPasses = 4000;
+// Passes per mode, set by the build: the sanitized build runs the long soak.
+constexpr int kPasses = ZORBLE_SOAK_PASSES;
 
 // Menu keys that start a match of each kind; the match's Init runs on their last press.
 const std::string kOnePlayerNormal = "20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +Z\n25 -Z\n";
@@ -247,7 +246,7 @@ Seen Soak(const SoakCase& c) {
     std::ofstream(scriptPath) << *c.start << RandomKeys(c.keySeed, c.keys);
     const std::string cmd = std::string(ZORBLE_SIM_PATH) + " --passes " + std::to_string(kPasses) +
                             " --seed " + std::to_string(c.simSeed) + " --script " + scriptPath +
-                            " --trace - 2>" + errPath;
+                            " --no-pixels --trace - 2>" + errPath;
     FILE* trace = popen(cmd.c_str(), "r");
     EXPECT_NE(trace, nullptr);
     Checker checker;

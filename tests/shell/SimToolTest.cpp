@@ -11,7 +11,8 @@ TEST(SimTool, RejectsUnusableArgumentsAndScriptsWithExit2) {
         {"", "--fps 0"},           {"", "--seed -1"},         {"", "--passes x"},
         {"", "--bogus"},           {"0 +Z\n", ""},            {"3\n", ""},
         {"3 +NOPE\n", ""},         {"3 Z\n", ""},             {"3 +0x100\n", ""},
-        {"", "--data /nonexistent-folder"},
+        {"", "--data /nonexistent-folder"}, {"", "--no-pixels --shot 5"},
+        {"", "--no-pixels --shot-every 10"},
     };
     for (const Case& c : cases) {
         SimRun run = RunSim(c.script, c.args);
@@ -32,4 +33,14 @@ TEST(SimTool, ReadsKeyNamesInAnyCaseHexCodesAndComments) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Final()["end"], "closed");
     EXPECT_EQ(run.Final()["passes"], 4);
+}
+
+// A run without pixels is the same game: same state, same sounds, same draw calls.
+TEST(SimTool, NoPixelsChangesNothingButThePicture) {
+    const char* script = "20 +Z\n21 -Z\n22 +DOWN\n23 -DOWN\n24 +Z\n25 -Z\n100 +RSHIFT\n130 -RSHIFT\n";
+    SimRun painted = RunSim(script, "--passes 600 --seed 5 --trace-draws");
+    SimRun blank = RunSim(script, "--passes 600 --seed 5 --trace-draws --no-pixels");
+    ASSERT_EQ(painted.exitCode, 0) << painted.err;
+    ASSERT_EQ(blank.exitCode, 0) << blank.err;
+    EXPECT_EQ(painted.lines, blank.lines);
 }

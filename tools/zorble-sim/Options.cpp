@@ -107,6 +107,8 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
         std::string v;
         if (arg == "--trace-draws") {
             o.traceDraws = true;
+        } else if (arg == "--no-pixels") {
+            o.noPixels = true;
         } else if (arg == "--data") {
             if (!value(o.dataDir)) return false;
         } else if (arg == "--seed") {
@@ -137,5 +139,7 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             return false;
         }
     }
+    if (o.noPixels && (!o.shots.empty() || o.shotEvery > 0))
+        return error = "--no-pixels leaves no frame to save", false;
     return true;
 }

@@ -20,6 +20,7 @@ struct SimOptions {
     std::string scriptPath;
     std::string tracePath;
     bool traceDraws = false;
+    bool noPixels = false;  // draw nothing into the picture (no shots then)
     std::set<long long> shots;
     long long shotEvery = 0;
     std::string shotDir = ".";

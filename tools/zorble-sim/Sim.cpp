@@ -152,6 +152,7 @@ int SimMain(int argc, char** argv) {
     g_callLog = r.trace;
     plat::SeedRandom(r.opt.seed);
     plat::offscreen::SetFps(r.opt.fps);
+    plat::offscreen::SetPainting(!r.opt.noPixels);
     plat::offscreen::SetClockStart(r.opt.clockStart);
     plat::offscreen::SetMessageHook(OnMessages);
     g_loopObserver.afterStartup = AfterStartup;

@@ -104,6 +104,7 @@ Canvas::Modulation Canvas::ForImage(bool trans) const {
 int Canvas::DrawImage(int x, int y, Handle handle, bool trans) {
     const Image* image = Find(handle);
     if (!image) return -1;
+    if (!painting_) return 0;
     Modulation mod = ForImage(trans);
     return painter_.Copy(pictures_[image->picture], image->src, x, y, !trans, mod.colour, mod.blend);
 }
@@ -112,6 +113,7 @@ int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle,
                         bool flip) {
     const Image* image = Find(handle);
     if (!image) return -1;
+    if (!painting_) return 0;
     Modulation mod = ForImage(trans);
     return painter_.CopyRotated(pictures_[image->picture], image->src, x, y, scale, angle, flip, !trans,
                                 mod.colour, mod.blend);
@@ -120,7 +122,7 @@ int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle,
 int Canvas::DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
     SDL_Renderer* renderer = painter_.Renderer();
     if (!renderer) return -1;
-    if (x2 <= x1 || y2 <= y1) return 0;
+    if (x2 <= x1 || y2 <= y1 || !painting_) return 0;
     int r = static_cast<int>((colour >> 16) & 255), g = static_cast<int>((colour >> 8) & 255),
         b = static_cast<int>(colour & 255), a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -190,6 +192,7 @@ GlyphFont* Canvas::Font(Handle font) {
 int Canvas::DrawText(int x, int y, const char* utf8, std::uint32_t colour, Handle handle) {
     GlyphFont* font = Font(handle);
     if (!font || !utf8) return -1;
+    if (!painting_) return 0;
     Modulation mod = ForImage(true);
     int r = static_cast<int>((colour >> 16) & 255), g = static_cast<int>((colour >> 8) & 255),
         b = static_cast<int>(colour & 255);

@@ -21,6 +21,9 @@ public:
     void Attach(SDL_Renderer* renderer);
     SDL_Renderer* Renderer() const { return painter_.Renderer(); }
     void SetLinear(bool on);
+    // Off: every draw is checked and answered as usual but leaves no pixels (long soaks).
+    void SetPainting(bool on) { painting_ = on; }
+    bool Painting() const { return painting_; }
 
     Handle LoadImage(const char* path);
     int LoadStrip(const char* path, int total, int cols, int rows, int cellW, int cellH, Handle* out);
@@ -55,6 +58,7 @@ private:
     Modulation ForImage(bool trans) const;
 
     Painter painter_;
+    bool painting_ = true;
     Blend blend_ = Blend::None;
     int param_ = 255;
     int brightR_ = 255, brightG_ = 255, brightB_ = 255;

@@ -74,7 +74,7 @@ int Present() {
 int ProcessMessages() { return g_messageHook ? g_messageHook(g_presents) : 0; }
 
 void ClearScreen() {
-    if (!g_renderer) return;
+    if (!g_renderer || !detail::Canvas::Get().Painting()) return;
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
 }
@@ -101,6 +101,7 @@ void SetClockStart(std::uint32_t ms) { g_clockStart = ms; }
 int Presents() { return g_presents; }
 void SetMessageHook(int (*hook)(int)) { g_messageHook = hook; }
 void SetKey(int scanCode, bool down) { g_keys[scanCode & 255] = down ? 1 : 0; }
+void SetPainting(bool on) { detail::Canvas::Get().SetPainting(on); }
 
 bool SaveFrame(const char* path) {
     if (!g_renderer) return false;

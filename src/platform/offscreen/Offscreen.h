@@ -16,6 +16,10 @@ void SetMessageHook(int (*hook)(int pass));
 // The scripted keyboard, by DirectInput scan code.
 void SetKey(int scanCode, bool down);
 
+// Off: the game draws as usual but nothing reaches the picture, for runs that need no
+// frames and many passes.
+void SetPainting(bool on);
+
 // Saves what has been drawn into the back buffer as an 800×600 RGB PNG. False on failure.
 bool SaveFrame(const char* path);
 
