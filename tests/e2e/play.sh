@@ -13,33 +13,9 @@ export SDL_AUDIODRIVER=dummy
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
-fail() { echo "e2e: $*" >&2; exit 1; }
-
-# Waits for the game's window and gives it the keyboard.
-find_window() {
-  local w=""
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class zorble 2>/dev/null | tail -1 || true)
-    [ -n "$w" ] && break
-    sleep 0.2
-  done
-  [ -n "$w" ] || fail "no window appeared"
-  sleep 1
-  timeout 20 xdotool windowfocus --sync "$w" || fail "the window did not take the keyboard"
-  echo "$w"
-}
-
-shot() { import -window "$win" "$shots/$1.png"; }
-
-# Holds a key for several frames so that the game's once-a-frame reading sees it even when
-# the machine is slow. X key codes
-# on Xvfb's default map: Shift_R 62, Shift_L 50 (xdotool's Shift_R would press both).
-tap() {
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
-  sleep 0.35
-}
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
+# X key codes on Xvfb's default map: Shift_R 62, Shift_L 50 (xdotool's Shift_R would press both).
 
 # Pixels of a window region that are nearly black: the edge of the score text.
 ink() {  # shot x y w h
@@ -136,9 +112,5 @@ tap Down
 tap z
 sleep 5
 shot closed-mid-match
-"$wmclose" "$win"
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$pid" 2>/dev/null && fail "closing the window did not end the game"
-wait "$pid" && rc=0 || rc=$?
-[ "$rc" -eq 0 ] || fail "the game ended with $rc after its window was closed"
+close_and_expect_zero "$pid"
 echo "e2e: played through and closed cleanly"

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The real game where the machine lets it down: no display, no sound device, no data, a
+# damaged data.dat, a read-only or full disk. Exit 77 when the machine cannot set the case up.
+# usage: environment.sh CASE ZORBLE ZORBLE_SIM WM_CLOSE BUILD_DIR SHOT_DIR
+set -euo pipefail
+case_=$1 zorble=$2 sim=$3 wmclose=$4 built=$5 shots=$6/$1
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/lib.sh"
+
+needs_x() {
+  if [ -z "${ZORBLE_E2E_INNER:-}" ]; then
+    export ZORBLE_E2E_INNER=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  fi
+}
+
+scratch=$(mktemp -d /tmp/zorble-env.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$shots"
+
+# Starts the game from DIR with the rest of the arguments as its environment, starts a
+# one-player match, sees it drawn (without data the title is black but the match shows its
+# score and clock in text), then closes the window.
+play_and_close() {  # name dir env...
+  local name=$1 dir=$2
+  shift 2
+  (cd "$dir" && exec env "$@" "$zorble") 2>"$scratch/$name.err" & pid=$!
+  win=$(find_window)
+  tap z
+  tap z
+  tap z
+  sleep 3
+  wait_for_picture "$name-match"
+  kill -0 "$pid" 2>/dev/null || fail "$name: the game died: $(cat "$scratch/$name.err")"
+  close_and_expect_zero "$pid"
+  echo "$name: played and closed cleanly; it said: $(tr '\n' ' ' <"$scratch/$name.err")"
+}
+
+# A one-player match under zorble-sim on the data in DIR, run to its pass limit.
+sim_match() {  # dir
+  printf '20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +Z\n25 -Z\n200 +Z\n900 -Z\n' >"$scratch/keys"
+  local out
+  out=$("$sim" --data "$1" --seed 3 --passes 1000 --script "$scratch/keys" --trace - 2>"$scratch/sim.err") ||
+    fail "$1: zorble-sim ended with $?: $(cat "$scratch/sim.err")"
+  [ "$(tail -1 <<<"$out")" = '{"end":"passes","exit":0,"passes":1000}' ] || fail "$1: $(tail -1 <<<"$out")"
+  grep -q '"SceneState":1' <<<"$out" || fail "$1: no match was played"
+}
+
+# Eight bytes of 0xFF at 41 places spread over the file, the first at offset FIRST.
+flip() {  # file first
+  local size
+  size=$(stat -c %s "$1")
+  for i in $(seq 0 40); do
+    printf '\377\377\377\377\377\377\377\377' |
+      dd of="$1" bs=1 seek=$((i * (size / 41) + $2)) conv=notrunc status=none
+  done
+}
+
+case $case_ in
+no-display)
+  # No display at all, and a display nobody serves: one line, exit -1, no hang.
+  for how in unset unreachable; do
+    if [ $how = unset ]; then
+      set +e; timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$zorble" >"$scratch/out" 2>"$scratch/err"
+    else
+      set +e; timeout 60 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4242 "$zorble" >"$scratch/out" 2>"$scratch/err"
+    fi
+    rc=$?; set -e
+    [ $rc -eq 255 ] || fail "display $how: exit $rc, expected 255"
+    [ "$(wc -l <"$scratch/err")" -eq 1 ] && [ -s "$scratch/err" ] || fail "display $how: said '$(cat "$scratch/err")'"
+    [ ! -s "$scratch/out" ] || fail "display $how: wrote on standard output"
+    echo "display $how: exit 255, $(cat "$scratch/err")"
+  done
+  ;;
+no-audio)
+  needs_x "$@"
+  # A sound system that does not exist, and the machine's own (a test machine has no card).
+  play_and_close no-such-driver "$built" SDL_AUDIODRIVER=no-such-driver
+  play_and_close machine-default "$built" -u SDL_AUDIODRIVER
+  ;;
+data-missing)
+  needs_x "$@"
+  # The program alone in a folder of its own, started from an empty one.
+  install_dir=$(strings "$zorble" | grep -m1 '/share/zorble$' || true)
+  if [ -n "$install_dir" ] && { [ -e "$install_dir/data.dat" ] || [ -e "$install_dir/data" ]; }; then
+    echo "an installed game's data at $install_dir would be found"; exit 77
+  fi
+  mkdir -p "$scratch/bin" "$scratch/empty"
+  cp "$zorble" "$scratch/bin/zorble"
+  zorble="$scratch/bin/zorble"
+  play_and_close data-missing "$scratch/empty" SDL_AUDIODRIVER=dummy
+  ;;
+corrupt-data)
+  # Damaged copies of the built data.dat: the game plays on with whatever it can read.
+  size=$(stat -c %s "$built/data.dat")
+  slot() { mkdir -p "$scratch/$1"; echo "$scratch/$1/data.dat"; }
+  head -c 64 "$built/data.dat" >"$(slot cut-64)"
+  head -c $((size / 2)) "$built/data.dat" >"$(slot cut-half)"
+  head -c $((size - 1)) "$built/data.dat" >"$(slot cut-last-byte)"
+  (yes "zorble zan" || true) | head -c "$size" >"$(slot not-an-archive)"
+  f=$(slot flipped); cp "$built/data.dat" "$f"; flip "$f" 13
+  f=$(slot flipped-past-header); cp "$built/data.dat" "$f"; flip "$f" 4099
+  f=$(slot header-only); head -c 64 "$built/data.dat" >"$f"; head -c $((size - 64)) /dev/zero >>"$f"
+  f=$(slot tail-zeroed); head -c $((size - 4096)) "$built/data.dat" >"$f"; head -c 4096 /dev/zero >>"$f"
+  for d in cut-64 cut-half cut-last-byte not-an-archive flipped flipped-past-header header-only tail-zeroed; do
+    sim_match "$scratch/$d"
+    echo "$d: played 1000 passes"
+  done
+  ;;
+corrupt-data-window)
+  needs_x "$@"
+  mkdir -p "$scratch/game"
+  cp "$built/data.dat" "$scratch/game/data.dat"
+  flip "$scratch/game/data.dat" 4099
+  play_and_close corrupt-data "$scratch/game" SDL_AUDIODRIVER=dummy
+  ;;
+read-only-disk)
+  needs_x "$@"
+  # Home, working folder and data on a read-only file system, then on a full one, in a
+  # mount namespace of the test's own.
+  unshare -rm true 2>/dev/null || { echo "no user mount namespaces here"; exit 77; }
+  mkdir -p "$scratch/disk"
+  for kind in read-only full; do
+    cat >"$scratch/start.sh" <<EOS
+set -e
+mount -t tmpfs -o size=16m zorble-test "$scratch/disk"
+mkdir -p "$scratch/disk/home"
+cp "$built/data.dat" "$scratch/disk/"
+if [ $kind = read-only ]; then
+  mount -o remount,ro "$scratch/disk"
+else
+  dd if=/dev/zero of="$scratch/disk/filler" bs=64k status=none 2>/dev/null || true
+fi
+cd "$scratch/disk"
+export HOME="$scratch/disk/home" SDL_AUDIODRIVER=dummy
+unset XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME
+exec strace -f -qq -o "$scratch/$kind.strace" -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,truncate "$zorble"
+EOS
+    zorble_real=$zorble
+    zorble=$scratch/run-in-namespace
+    printf '#!/bin/sh\nexec unshare -rm sh %q\n' "$scratch/start.sh" >"$zorble"
+    chmod +x "$zorble"
+    play_and_close "$kind" "$scratch"
+    zorble=$zorble_real
+    # Nothing opened for writing but devices and the graphics driver's shader cache.
+    writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|mkdir|rename|unlink|truncate' "$scratch/$kind.strace" |
+      grep -v -E '"/dev/|/\.cache/mesa_shader_cache' || true)
+    [ -z "$writes" ] || fail "$kind: the game wrote: $writes"
+  done
+  ;;
+*)
+  fail "unknown case $case_"
+  ;;
+esac

@@ -1,0 +1,50 @@
+# Shared by the scripts that drive the real game in Xvfb. Set $shots before calling shot.
+
+fail() { echo "e2e: $*" >&2; exit 1; }
+
+# Waits for the game's window and gives it the keyboard.
+find_window() {
+  local w=""
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --class zorble 2>/dev/null | tail -1 || true)
+    [ -n "$w" ] && break
+    sleep 0.2
+  done
+  [ -n "$w" ] || fail "no window appeared"
+  sleep 1
+  timeout 20 xdotool windowfocus --sync "$w" || fail "the window did not take the keyboard"
+  echo "$w"
+}
+
+shot() { import -window "$win" "$shots/$1.png"; }
+
+# Holds a key for several frames so that the game's once-a-frame reading sees it even when
+# the machine is slow.
+tap() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+  sleep 0.35
+}
+
+# The window's picture is not flat black: something was drawn.
+wait_for_picture() {  # name
+  local sd=0
+  for _ in $(seq 30); do
+    sleep 1
+    shot "$1"
+    sd=$(convert "$shots/$1.png" -format "%[fx:standard_deviation]" info:)
+    awk -v s="$sd" 'BEGIN { exit !(s > 0.01) }' && return 0
+  done
+  fail "the window stays blank (deviation $sd)"
+}
+
+# Closes the window the way a window manager does and expects a clean exit.
+close_and_expect_zero() {  # pid
+  "$wmclose" "$win"
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$1" 2>/dev/null && fail "closing the window did not end the game"
+  local rc=0
+  wait "$1" || rc=$?
+  [ "$rc" -eq 0 ] || fail "the game ended with $rc after its window was closed"
+}
