@@ -17,12 +17,13 @@ build: configure
 run: build
 	./$(BUILD)/zorble
 
-# Every test.
+# Every test, then every test but the windowed ones again under the sanitizers.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory test-sanitized
 
-# Every test but the windowed one again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# on the data the release build made.
+# Every test but the windowed ones again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# on the data the release build made: the long soak of every mode and the fuzz corpora too.
 test-sanitized: build
 	@cmake --preset asan >/dev/null
 	@cmake --build build-asan -j$(JOBS)

@@ -7,7 +7,7 @@ pkgs=(
   fonts-mplus
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   librsvg2-bin lame
-  xvfb xauth xdotool strace imagemagick
+  xvfb xauth xdotool strace valgrind imagemagick
   clang libclang-rt-14-dev
   dpkg-dev appstream desktop-file-utils groff-base
 )
