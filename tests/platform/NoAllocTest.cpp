@@ -76,8 +76,8 @@ void RunGame(int mode, int passes) {
     ::testing::Test::RecordProperty("result_screen_reached", g_sceneSeen[2] ? 1 : 0);
 }
 
-TEST(NoAllocation, OnePlayerGameAllocatesNothingAfterStartUp) { RunGame(0, 1500); }
+TEST(NoAllocation, OnePlayerGameAllocatesNothingAfterStartUp) { RunGame(0, 10000); }
 
-TEST(NoAllocation, TwoPlayerCreatureGameAllocatesNothingAfterStartUp) { RunGame(1, 1500); }
+TEST(NoAllocation, TwoPlayerCreatureGameAllocatesNothingAfterStartUp) { RunGame(1, 10000); }
 
 }  // namespace
