@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ArchiveFixture.h"
 #include "archive/ArchiveFileSystem.h"
@@ -217,4 +220,77 @@ TEST_F(GameFolder, GameFileLayerReadsThroughTheArchive) {
     ASSERT_TRUE(plat::ReadWholeFile("data/Image/back_01.png", got));
     EXPECT_EQ(std::string(got.begin(), got.end()), "packed back");
     EXPECT_FALSE(plat::ReadWholeFile("data/Image/none.png", got));
+}
+
+// The table holds 4096 archives; when it is full, those no file is using make way (even for a
+// candidate that turns out not to exist), and while every one is in use a further archive is
+// passed over for the loose files.
+TEST_F(GameFolder, FullArchiveTableMakesWayOnlyForArchivesNotInUse) {
+    constexpr int kMax = ArchiveFileSystem::kMaxArchives;
+    rlimit fds{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &fds), 0);
+    if (fds.rlim_cur < kMax + 2 * 64) GTEST_SKIP() << "too few file descriptors for 4096 open archives";
+    auto name = [](int i) {
+        char s[16];
+        std::snprintf(s, sizeof s, "a%04d", i);
+        return std::string(s);
+    };
+    const auto plain = fixture::Options(6, false);
+    for (int i = 0; i <= kMax; ++i) {
+        fixture::PackTo(dir_ / (name(i) + ".dat"),
+                        {{"x.txt", fixture::Text(name(i)), 0}, {"y.txt", fixture::Text("y"), 0}}, plain);
+    }
+    Loose(name(kMax) + "/x.txt", "loose");
+
+    std::vector<int> held;
+    for (int i = 0; i < kMax; ++i) {
+        held.push_back(FS::Open((name(i) + "/x.txt").c_str()));
+        ASSERT_NE(held.back(), 0) << i;
+    }
+    EXPECT_EQ(FS::OpenArchiveCount(), kMax);
+    EXPECT_EQ(Slurp(name(kMax) + "/x.txt"), "loose");
+
+    // A closed file lets its archive go when the table is full.
+    ASSERT_EQ(FS::Close(held[0]), 0);
+    const std::uint64_t reads = FS::HeaderReads();
+    EXPECT_EQ(Slurp(name(kMax) + "/y.txt"), "y");
+    EXPECT_EQ(FS::HeaderReads(), reads + 1);
+    EXPECT_EQ(FS::OpenArchiveCount(), kMax);
+    for (std::size_t i = 1; i < held.size(); ++i) EXPECT_EQ(FS::Close(held[i]), 0);
+}
+
+// Opening stops cleanly at the 32768-file table, or sooner at the process's descriptor
+// limit, and a closed file makes room again.
+TEST_F(GameFolder, OpenFilesStopCleanlyAtTheLimit) {
+    constexpr int kMax = ArchiveFileSystem::kMaxFiles;
+    rlimit fds{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &fds), 0);
+    const rlimit before = fds;
+    fds.rlim_cur = std::min<rlim_t>(fds.rlim_max, kMax + 256);
+    setrlimit(RLIMIT_NOFILE, &fds);
+    getrlimit(RLIMIT_NOFILE, &fds);
+    const bool tableReachable = fds.rlim_cur >= static_cast<rlim_t>(kMax) + 64;
+
+    Pack("data.dat", Packed());
+    std::vector<int> held;
+    int h;
+    while (held.size() <= static_cast<std::size_t>(kMax) && (h = FS::Open("data/Image/back_01.png")) != 0)
+        held.push_back(h);
+    const ArchiveStatus why = FS::LastStatus();
+    EXPECT_LE(held.size(), static_cast<std::size_t>(kMax));
+    if (tableReachable) {
+        EXPECT_EQ(held.size(), static_cast<std::size_t>(kMax));
+        EXPECT_EQ(why, ArchiveStatus::TooManyOpen);
+    } else {
+        EXPECT_EQ(why, ArchiveStatus::IoError) << "stopped after " << held.size();
+    }
+    ASSERT_EQ(FS::Close(held[held.size() / 2]), 0);
+    EXPECT_EQ(Slurp("data/Image/back_01.png"), "packed back");
+    for (std::size_t i = 0; i < held.size(); ++i)
+        if (i != held.size() / 2) {
+            EXPECT_EQ(FS::Close(held[i]), 0);
+        }
+    setrlimit(RLIMIT_NOFILE, &before);
+    std::printf("stopped after %zu open files (descriptor limit %llu)\n", held.size(),
+                static_cast<unsigned long long>(fds.rlim_cur));
 }
