@@ -15,17 +15,20 @@ needs_x() {
 }
 
 scratch=$(mktemp -d /tmp/zorble-env.XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+trap 'end_game; rm -rf "$scratch"' EXIT
 mkdir -p "$shots"
 
 # Starts the game from DIR with the rest of the arguments as its environment, starts a
 # one-player match, sees it drawn (without data the title is black but the match shows its
-# score and clock in text), then closes the window.
-play_and_close() {  # name dir env...
-  local name=$1 dir=$2
-  shift 2
+# score in text), then closes the window.
+play_and_close() {  # name title-shows|title-black dir env...
+  local name=$1 title=$2 dir=$3
+  shift 3
   (cd "$dir" && exec env "$@" "$zorble") 2>"$scratch/$name.err" & pid=$!
-  win=$(find_window)
+  win=$(find_window) || fail "$name: no window; the game is $(kill -0 "$pid" 2>/dev/null && echo alive ||
+    echo gone) and said: $(cat "$scratch/$name.err")"
+  # Keys pressed while the game still loads are lost.
+  if [ "$title" = title-shows ]; then wait_for_picture "$name-title"; else sleep 3; fi
   tap z
   tap z
   tap z
@@ -75,8 +78,8 @@ no-display)
 no-audio)
   needs_x "$@"
   # A sound system that does not exist, and the machine's own (a test machine has no card).
-  play_and_close no-such-driver "$built" SDL_AUDIODRIVER=no-such-driver
-  play_and_close machine-default "$built" -u SDL_AUDIODRIVER
+  play_and_close no-such-driver title-shows "$built" SDL_AUDIODRIVER=no-such-driver
+  play_and_close machine-default title-shows "$built" -u SDL_AUDIODRIVER
   ;;
 data-missing)
   needs_x "$@"
@@ -88,7 +91,7 @@ data-missing)
   mkdir -p "$scratch/bin" "$scratch/empty"
   cp "$zorble" "$scratch/bin/zorble"
   zorble="$scratch/bin/zorble"
-  play_and_close data-missing "$scratch/empty" SDL_AUDIODRIVER=dummy
+  play_and_close data-missing title-black "$scratch/empty" SDL_AUDIODRIVER=dummy
   ;;
 corrupt-data)
   # Damaged copies of the built data.dat: the game plays on with whatever it can read.
@@ -112,7 +115,7 @@ corrupt-data-window)
   mkdir -p "$scratch/game"
   cp "$built/data.dat" "$scratch/game/data.dat"
   flip "$scratch/game/data.dat" 4099
-  play_and_close corrupt-data "$scratch/game" SDL_AUDIODRIVER=dummy
+  play_and_close corrupt-data title-shows "$scratch/game" SDL_AUDIODRIVER=dummy
   ;;
 read-only-disk)
   needs_x "$@"
@@ -140,7 +143,7 @@ EOS
     zorble=$scratch/run-in-namespace
     printf '#!/bin/sh\nexec unshare -rm sh %q\n' "$scratch/start.sh" >"$zorble"
     chmod +x "$zorble"
-    play_and_close "$kind" "$scratch"
+    play_and_close "$kind" title-shows "$scratch"
     zorble=$zorble_real
     # Nothing opened for writing but devices and the graphics driver's shader cache.
     writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|mkdir|rename|unlink|truncate' "$scratch/$kind.strace" |

@@ -5,7 +5,7 @@ fail() { echo "e2e: $*" >&2; exit 1; }
 # Waits for the game's window and gives it the keyboard.
 find_window() {
   local w=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     w=$(xdotool search --onlyvisible --class zorble 2>/dev/null | tail -1 || true)
     [ -n "$w" ] && break
     sleep 0.2
@@ -16,7 +16,11 @@ find_window() {
   echo "$w"
 }
 
-shot() { import -window "$win" "$shots/$1.png"; }
+shot() { timeout 20 import -window "$win" "$shots/$1.png" || fail "no picture of the window for $1"; }
+
+# A game left running would hold the test's output open: end it with the script.
+pid=""
+end_game() { if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; }
 
 # Holds a key for several frames so that the game's once-a-frame reading sees it even when
 # the machine is slow.
@@ -47,4 +51,5 @@ close_and_expect_zero() {  # pid
   local rc=0
   wait "$1" || rc=$?
   [ "$rc" -eq 0 ] || fail "the game ended with $rc after its window was closed"
+  pid=""
 }

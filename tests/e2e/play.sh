@@ -15,6 +15,7 @@ rm -f "$shots"/*.png
 
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
+trap end_game EXIT
 # X key codes on Xvfb's default map: Shift_R 62, Shift_L 50 (xdotool's Shift_R would press both).
 
 # Pixels of a window region that are nearly black: the edge of the score text.
@@ -107,6 +108,7 @@ wait "$pid" && rc=0 || rc=$?
 # --- run 2: the window is closed mid-match ------------------------------------------------
 "$zorble" & pid=$!
 win=$(find_window)
+wait_for_picture title-again  # keys pressed while it still loads are lost
 tap z
 tap Down
 tap z
