@@ -4,6 +4,8 @@
 // reports the elapsed time once its first frame is presented.
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/startup/zorble_startup_bench [--runs N] [--verbose]
+//
+// --game names another build's probe (an older start-up, say) to time against the same floor.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -105,8 +107,9 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--verbose")) verbose = true;
         else if (!std::strcmp(argv[i], "--archive") && i + 1 < argc) archive = argv[++i];
+        else if (!std::strcmp(argv[i], "--game") && i + 1 < argc) gameExe = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--verbose] [--archive data.dat]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--verbose] [--archive data.dat] [--game probe]\n", argv[0]);
             return 2;
         }
     }
