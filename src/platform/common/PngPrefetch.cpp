@@ -1,6 +1,6 @@
 #include "platform/common/PngPrefetch.h"
 
-#include <cstring>
+#include <thread>
 
 #include "platform/Files.h"
 
@@ -23,7 +23,17 @@ void PngPrefetch::Start(const char* const* paths, int count) {
     int workers = cores > 1 ? static_cast<int>(cores) - 1 : 1;
     if (workers > count) workers = count;
     workers_.reserve(static_cast<std::size_t>(workers));
-    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+    // A worker that cannot be started is no loss: whatever no worker takes, Take decodes.
+    for (int i = 0; i < workers; ++i) {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, WorkerMain, this) != 0) break;
+        workers_.push_back(thread);
+    }
+}
+
+void* PngPrefetch::WorkerMain(void* self) {
+    static_cast<PngPrefetch*>(self)->Work();
+    return nullptr;
 }
 
 void PngPrefetch::Decode(Job& job) {
@@ -66,7 +76,7 @@ bool PngPrefetch::Take(const char* path, Pixels& out, bool& ok) {
 }
 
 void PngPrefetch::Finish() {
-    for (std::thread& t : workers_) t.join();
+    for (pthread_t thread : workers_) pthread_join(thread, nullptr);
     workers_.clear();
     jobs_.reset();
     count_ = 0;

@@ -4,10 +4,11 @@
 // Uploading stays on the calling thread (the renderer's), so it runs while the workers
 // decode the pictures after it. The workers end once every picture is taken, or at Finish.
 #pragma once
+#include <pthread.h>
+
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/common/PngCodec.h"
@@ -41,13 +42,14 @@ private:
         std::atomic<int> state{kPending};
     };
 
+    static void* WorkerMain(void* self);
     void Work();
     static void Decode(Job& job);
 
     std::unique_ptr<Job[]> jobs_;
     int count_ = 0;
     int taken_ = 0;
-    std::vector<std::thread> workers_;
+    std::vector<pthread_t> workers_;
 };
 
 }  // namespace plat::detail
