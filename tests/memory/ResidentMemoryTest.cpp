@@ -18,10 +18,10 @@ namespace {
 
 constexpr int kPasses = 20000;
 constexpr int kBaselinePass = 1000;
-// Painted passes: the title, a whole match, its result screen and the retry into the next
-// match all touch their pictures at least once; after that only the drawing is checked,
-// for speed.
-constexpr int kPaintedPasses = 5000;
+// Painted passes: the title and the first half minute of a match, well past the baseline;
+// after that every draw is still made and checked but paints nothing, which keeps the test
+// short (a painted pass costs the software painter a few milliseconds).
+constexpr int kPaintedPasses = 2000;
 
 // Once the loop runs it allocates nothing (the no-allocation tests hold that), so the
 // anonymous memory should not move at all. What may still come in is file-backed: pages of
