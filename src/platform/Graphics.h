@@ -10,6 +10,11 @@ constexpr Handle kNoHandle = -1;
 
 enum class Blend { None, Alpha, Add };
 
+// Optional, before a run of loads: the files the LoadImage and LoadStrip calls that follow
+// will name, read now and decoded on every core while those calls upload them in turn.
+// The loads answer exactly as without it. The decoding is over once each file is loaded,
+// or at PrepareImages(nullptr, 0), which drops what was not loaded.
+void PrepareImages(const char* const* paths, int count);
 Handle LoadImage(const char* path);
 // Cuts an image into total cells (cols × rows of cellW × cellH), cell 0 top-left, left to right
 // then top to bottom. Fills out[0..total) with handles (all -1 on failure). 0 or -1.

@@ -143,16 +143,27 @@ const char* FontName(Font id) { return kFontNames[id]; }
 int StripCells(Strip id) { return g_stripCells[id]; }
 
 void LoadImagesAndFonts() {
-    char path[128];
-    for (const ImageRow& row : kImages) {
-        std::snprintf(path, sizeof path, "%s%s", kImageDir, row.file);
+    constexpr int kCount = sizeof(kImages) / sizeof(kImages[0]);
+    char paths[kCount][128];
+    const char* list[kCount];
+    for (int i = 0; i < kCount; ++i) {
+        std::snprintf(paths[i], sizeof paths[i], "%s%s", kImageDir, kImages[i].file);
+        list[i] = paths[i];
+    }
+    // The pictures are decoded on the other cores while the fonts are made and then while
+    // the loop below uploads them one by one.
+    plat::PrepareImages(list, kCount);
+    for (int f = 0; f < FONT_COUNT; ++f)
+        g_fonts[f] = plat::CreateFont(kFontFace, kFontSizes[f], -1, kFontTypes[f], -1, -1, false);
+    for (int i = 0; i < kCount; ++i) {
+        const ImageRow& row = kImages[i];
+        const char* path = paths[i];
         if (row.cells > 0)
             plat::LoadStrip(path, row.cells, 1, row.cells, row.cellW, row.cellH, g_cells[row.id]);
         else
             g_images[row.id] = plat::LoadImage(path);
     }
-    for (int f = 0; f < FONT_COUNT; ++f)
-        g_fonts[f] = plat::CreateFont(kFontFace, kFontSizes[f], -1, kFontTypes[f], -1, -1, false);
+    plat::PrepareImages(nullptr, 0);  // every decoding thread has ended before the first frame
 }
 
 void LoadSounds() {

@@ -32,21 +32,29 @@ void Canvas::SetLinear(bool on) {
 // it drawn at once.
 int Canvas::AddPicture(const char* path, int stageW, int stageH) {
     if (!painter_.Renderer()) return -1;
-    std::vector<unsigned char> bytes;
     Pixels pixels;
-    if (!ReadWholeFile(path, bytes) || !DecodePng(bytes, pixels)) return -1;
+    bool decoded = false;
+    if (!prefetch_.Take(path, pixels, decoded)) {
+        std::vector<unsigned char> bytes;
+        decoded = ReadWholeFile(path, bytes) && DecodePng(bytes, pixels);
+    }
+    if (!decoded) return -1;
     Picture picture;
     picture.width = pixels.width;
     picture.height = pixels.height;
     picture.pixels = std::move(pixels.data);
     if (stageW <= 0) stageW = picture.width;
     if (stageH <= 0) stageH = picture.height;
-    if (!painter_.Reserve(stageW, stageH) || !painter_.Upload(picture)) {
+    if (!painter_.Reserve(stageW, stageH) || !painter_.Upload(picture, Painter::Use::Image)) {
         painter_.Release(picture);
         return -1;
     }
     pictures_.push_back(std::move(picture));
     return static_cast<int>(pictures_.size()) - 1;
+}
+
+void Canvas::PrepareImages(const char* const* paths, int count) {
+    if (painter_.Renderer()) prefetch_.Start(paths, count);
 }
 
 Handle Canvas::LoadImage(const char* path) {
@@ -209,6 +217,7 @@ int Canvas::TextWidth(const char* utf8, Handle handle) {
 }
 
 void Canvas::Release() {
+    prefetch_.Finish();
     fonts_.clear();
     for (Picture& p : pictures_) painter_.Release(p);
     pictures_.clear();

@@ -10,6 +10,7 @@
 #include "platform/Graphics.h"
 #include "platform/common/GlyphFont.h"
 #include "platform/common/Painter.h"
+#include "platform/common/PngPrefetch.h"
 
 namespace plat::detail {
 
@@ -25,6 +26,8 @@ public:
     void SetPainting(bool on) { painting_ = on; }
     bool Painting() const { return painting_; }
 
+    // The files the next LoadImage and LoadStrip calls will name, decoded ahead on every core.
+    void PrepareImages(const char* const* paths, int count);
     Handle LoadImage(const char* path);
     int LoadStrip(const char* path, int total, int cols, int rows, int cellW, int cellH, Handle* out);
     int DrawImage(int x, int y, Handle image, bool trans);
@@ -65,6 +68,7 @@ private:
     std::vector<Picture> pictures_;
     std::vector<Image> images_;
     std::vector<std::unique_ptr<GlyphFont>> fonts_;
+    PngPrefetch prefetch_;
     bool fontLooked_ = false;
     std::string fontFile_;
 };

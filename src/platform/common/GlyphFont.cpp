@@ -34,8 +34,36 @@ bool GlyphFont::Open(Painter& painter, const char* file, int size, bool edge) {
     }
     bmpIndex_.assign(0x10000, 0);
     glyphs_.reserve(256);
+    firstPageHeight_ = FirstPageHeight(kGameCharacters);
     Prepare(kGameCharacters);
     return true;
+}
+
+// The first page is only as tall as the game's characters need, packed as Place packs
+// them, and one row more for characters met later: a full page of the largest font is 4 MB
+// of pixels and as much again of texture, and making it was a good part of start-up.
+int GlyphFont::FirstPageHeight(const char* utf8) const {
+    TTF_Font* shown = edge_ ? edge_ : fill_;
+    std::vector<std::uint32_t> seen;
+    int penX = 0, penY = 0, rowHeight = 0;
+    for (const char* p = utf8; std::uint32_t ch = NextChar(p);) {
+        if (ch == ' ' || ch >= 0x10000 || !TTF_GlyphIsProvided32(fill_, ch)) continue;
+        if (std::find(seen.begin(), seen.end(), ch) != seen.end()) continue;
+        seen.push_back(ch);
+        // The size the rendering of this one character will have.
+        const Uint16 text[2] = {static_cast<Uint16>(ch), 0};
+        int w = 0, h = 0;
+        if (TTF_SizeUNICODE(shown, text, &w, &h) != 0) return kPageSize;
+        if (penX + w + kPadding > kPageSize) {
+            penX = 0;
+            penY += rowHeight;
+            rowHeight = 0;
+        }
+        penX += w + kPadding;
+        if (h + kPadding > rowHeight) rowHeight = h + kPadding;
+    }
+    int height = penY + rowHeight + TTF_FontHeight(shown) + kPadding;
+    return height < kPageSize ? height : kPageSize;
 }
 
 void GlyphFont::Prepare(const char* utf8) {
@@ -103,11 +131,13 @@ bool GlyphFont::Place(SDL_Surface* surface, Glyph& glyph) {
         penY_ += rowHeight_;
         rowHeight_ = 0;
     }
-    if (pages_.empty() || penY_ + h + kPadding > kPageSize) {
+    if (pages_.empty() || penY_ + h + kPadding > pages_.back().height) {
         Picture page;
-        page.width = page.height = kPageSize;
-        page.pixels.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
-        if (!painter_->Upload(page)) return false;
+        page.width = kPageSize;
+        page.height = pages_.empty() && firstPageHeight_ > 0 ? firstPageHeight_ : kPageSize;
+        if (h + kPadding > page.height) page.height = kPageSize;
+        page.pixels.assign(static_cast<std::size_t>(page.width) * page.height, 0);
+        if (!painter_->Upload(page, Painter::Use::GlyphPage)) return false;
         pages_.push_back(std::move(page));
         penX_ = penY_ = rowHeight_ = 0;
     }

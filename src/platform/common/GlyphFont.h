@@ -44,12 +44,14 @@ private:
     const Glyph& Find(std::uint32_t ch);
     int Add(std::uint32_t ch);
     bool Place(SDL_Surface* surface, Glyph& glyph);
+    int FirstPageHeight(const char* utf8) const;
 
     Painter* painter_ = nullptr;
     TTF_Font* fill_ = nullptr;
     TTF_Font* edge_ = nullptr;  // the same face with an outline; null without an edge
     std::vector<Picture> pages_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+    int firstPageHeight_ = 0;
     std::vector<Glyph> glyphs_;
     std::vector<std::uint16_t> bmpIndex_;  // character → 1 + index in glyphs_, 0 when absent
 };

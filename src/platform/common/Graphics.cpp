@@ -7,6 +7,8 @@ namespace plat {
 
 using detail::Canvas;
 
+void PrepareImages(const char* const* paths, int count) { Canvas::Get().PrepareImages(paths, count); }
+
 Handle LoadImage(const char* path) { return Canvas::Get().LoadImage(path); }
 
 int LoadStrip(const char* path, int total, int cols, int rows, int cellW, int cellH, Handle* out) {

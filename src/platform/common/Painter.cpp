@@ -85,7 +85,7 @@ void Painter::Plan(SDL_Texture* texture) {
     SDL_RenderFillRect(renderer_, &pixel);
 }
 
-bool Painter::Upload(Picture& picture) {
+bool Painter::Upload(Picture& picture, Use use) {
     picture.seeThrough = false;
     for (std::uint32_t px : picture.pixels)
         if ((px >> 24) != 0xFF) {
@@ -104,12 +104,16 @@ bool Painter::Upload(Picture& picture) {
         SDL_RenderFlush(renderer_);
         return true;
     }
-    if (picture.seeThrough) {
-        std::vector<std::uint32_t> solid(picture.pixels);
-        for (std::uint32_t& px : solid) px |= 0xFF000000u;
-        picture.opaque = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
-        if (picture.opaque) SDL_UpdateTexture(picture.opaque, nullptr, solid.data(), picture.width * 4);
+    if (use == Use::Image) {
+        // The pixels are not read again: the opaque twin is made from them in place.
+        if (picture.seeThrough) {
+            for (std::uint32_t& px : picture.pixels) px |= 0xFF000000u;
+            picture.opaque = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+            if (picture.opaque)
+                SDL_UpdateTexture(picture.opaque, nullptr, picture.pixels.data(), picture.width * 4);
+        }
+        picture.pixels = {};
     }
     ApplyFilter(picture);
     return true;

@@ -20,6 +20,9 @@ namespace plat::detail {
 struct Picture {
     int width = 0;
     int height = 0;
+    // Kept only where drawing still reads them: every picture under the software renderer
+    // (staging), and glyph pages (refreshed as characters are added). A GPU renderer's
+    // image lives in its textures alone.
     std::vector<std::uint32_t> pixels;
     bool seeThrough = false;          // some pixel is not fully opaque
     SDL_Texture* texture = nullptr;
@@ -43,8 +46,11 @@ public:
     // called when pictures are loaded). False when it cannot.
     bool Reserve(int width, int height);
 
+    // What a picture is for: an image may be drawn opaque and never changes; a glyph page
+    // is only drawn see-through and gains characters.
+    enum class Use { Image, GlyphPage };
     // Readies a picture for drawing (its textures, or room to stage it). False on failure.
-    bool Upload(Picture& picture);
+    bool Upload(Picture& picture, Use use);
     // After picture.pixels changed inside rect.
     void Refresh(Picture& picture, const SDL_Rect& rect);
     void Release(Picture& picture);

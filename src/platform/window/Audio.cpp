@@ -25,7 +25,9 @@ struct Sound {
 
 bool g_open = false;
 int g_channels = 0;
-std::vector<Sound> g_sounds;
+// Never freed: the mixer's thread goes on streaming the music until the process is gone,
+// and a table destroyed on the way out would pull the music's bytes from under it.
+std::vector<Sound>& g_sounds = *new std::vector<Sound>;
 Mix_Music* g_playing = nullptr;
 
 void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}

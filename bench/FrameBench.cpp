@@ -1,0 +1,184 @@
+// CPU time of one frame's SYSTEM_C Update + Draw in the busiest match there can be: two
+// players hammering, every one of the 48 pool slots live, zorbles bursting. Off-screen.
+//
+// Real play never gets there (a spawn waits until the others have fallen past the top, so
+// 3 or 4 objects are live at once); the bench fills the pool itself, the way the spawner
+// does, before each pass: every free zorble and log reappears in the cutting zone, every
+// free missile just below it (a cut missile would stun both swordsmen and stop the cutting).
+//
+// Each iteration is one pass; its time is the thread's CPU time, so a busy machine inflates
+// it less than wall time would. Counters: p50_us, p99_us, max_us over the timed passes; the
+// objects still live at the end of a pass (minimum and mean: a few leave the screen in each
+// pass, after which the rest of their pass skips them) and live fragments (mean).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "match/GameMgr_C.h"
+#include "match/MatchState.h"
+#include "objects/ObjectMgr_C.h"
+#include "objects/Obj_mis_C.h"
+#include "objects/Obj_wood_C.h"
+#include "objects/Obj_zob_C.h"
+#include "objects/Rules.h"
+#include "platform/Window.h"
+#include "platform/offscreen/Offscreen.h"
+#include "shell/SYSTEM_C.h"
+
+namespace {
+
+double ThreadCpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+int g_pass = 0;
+
+// Keys by pass: the title's menu into a two-player match, then both swordsmen hammering,
+// which keeps them in rapid cutting.
+void Keys(int pass) {
+    auto key = [](int code, bool down) { plat::offscreen::SetKey(code, down); };
+    if (pass == 20 || pass == 24) key(KEY_Z, true);
+    if (pass == 21 || pass == 25) key(KEY_Z, false);
+    if (pass == 22) key(KEY_DOWN, true);
+    if (pass == 23) key(KEY_DOWN, false);
+    if (pass >= 210) {
+        key(KEY_RSHIFT, pass % 4 == 0);
+        key(KEY_LSHIFT, pass % 4 == 2);
+    }
+}
+
+// One pass of the game's own loop, Update + Draw timed.
+double Pass() {
+    plat::Present();
+    Keys(g_pass++);
+    plat::ProcessMessages();
+    plat::ClearScreen();
+    plat::ClearDebugText();
+    double t0 = ThreadCpuSeconds();
+    g_System->Update();
+    g_System->Draw();
+    return ThreadCpuSeconds() - t0;
+}
+
+ObjectMgr_C& Pool() { return *g_System->matchScene->objects; }
+
+// Fills every free slot as the spawner would, at a height of its own.
+void FillPool() {
+    ObjectMgr_C& pool = Pool();
+    for (int i = 0; i < kSlotsPerKind; ++i) {
+        Obj_zob_C* z = pool.zorbles[i];
+        if (z->active != 1) {
+            z->speed = 5;
+            z->x = 400.0;
+            z->y = objrules::kZoneTop + 20.0 * i;
+            z->active = 1;
+            z->beingCut = 0;
+            z->burst = 0;
+            z->cutCount = 0;
+            z->fadeFrames = 0;
+            z->penalised = 0;
+            for (Fragment& f : z->fragments) f.active = 0;
+        }
+        Obj_wood_C* log = pool.logs[i];
+        if (log->active != 1) {
+            log->speed = 5;
+            log->x = 400.0;
+            log->y = objrules::kZoneTop + 20.0 * i;
+            log->active = 1;
+            log->cut = 0;
+            log->framesSinceCut = 0;
+            log->settled = 0;
+            log->zoneTop = objrules::kZoneTop;
+            log->zoneBottom = objrules::kZoneBottom;
+        }
+        Obj_mis_C* m = pool.missiles[i];
+        if (m->active != 1) {
+            m->speed = 1;
+            m->x = 400.0;
+            m->y = objrules::kZoneBottom + 1.0 + 6.0 * i;
+            m->active = 1;
+            m->cut = 0;
+            m->zoneTop = objrules::kZoneTop;
+            m->zoneBottom = objrules::kZoneBottom;
+        }
+    }
+    TimeLeft = 60.0;  // the match never runs out
+}
+
+void Count(int& objects, int& fragments) {
+    ObjectMgr_C& pool = Pool();
+    objects = fragments = 0;
+    for (int i = 0; i < kSlotsPerKind; ++i) {
+        objects += pool.zorbles[i]->active + pool.missiles[i]->active + pool.logs[i]->active;
+        if (pool.zorbles[i]->active == 1)
+            for (const Fragment& f : pool.zorbles[i]->fragments) fragments += f.active;
+    }
+}
+
+// The game once per process: started, through the menu, past the ready countdown, and
+// some seconds into the crowded match so that bursts and fragments are under way.
+bool StartBusyMatch() {
+    static bool started = false, ok = false;
+    if (started) return ok;
+    started = true;
+    std::filesystem::path dir = ZORBLE_BUILD_DATA_DIR;
+    if (!std::filesystem::exists(dir / "data.dat") || chdir(dir.c_str()) != 0) return false;
+    g_System = new SYSTEM_C();
+    if (g_System->Init() != 0) return false;
+    plat::offscreen::SetPainting(false);
+    while (g_pass < 400) {
+        if (SceneState == 1 && MatchPhase == 1) FillPool();
+        Pass();
+    }
+    plat::offscreen::SetPainting(true);
+    ok = SceneState == 1 && MatchPhase == 1 && PlayMode == 2;
+    return ok;
+}
+
+double Percentile(std::vector<double>& v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+// Arg: 0 painting off (the game's own work: every draw made and checked), 1 the off-screen
+// software painter on.
+void BM_BusiestFrame(benchmark::State& state) {
+    if (!StartBusyMatch()) {
+        state.SkipWithError("the game did not reach a two-player match (is build/data.dat there?)");
+        return;
+    }
+    plat::offscreen::SetPainting(state.range(0) != 0);
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(state.max_iterations));
+    int minObjects = 48;
+    double objects = 0, fragments = 0;
+    for (auto _ : state) {
+        FillPool();
+        double t = Pass();
+        state.SetIterationTime(t);
+        times.push_back(t * 1e6);
+        int o = 0, f = 0;
+        Count(o, f);
+        minObjects = std::min(minObjects, o);
+        objects += o;
+        fragments += f;
+    }
+    plat::offscreen::SetPainting(true);
+    state.counters["p50_us"] = Percentile(times, 0.5);
+    state.counters["p99_us"] = Percentile(times, 0.99);
+    state.counters["max_us"] = times.back();
+    state.counters["objects_min"] = minObjects;
+    state.counters["objects_mean"] = objects / static_cast<double>(times.size());
+    state.counters["fragments_mean"] = fragments / static_cast<double>(times.size());
+}
+BENCHMARK(BM_BusiestFrame)->ArgName("painting")->Arg(0)->Iterations(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestFrame)->ArgName("painting")->Arg(1)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

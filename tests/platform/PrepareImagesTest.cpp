@@ -1,0 +1,126 @@
+// Pictures decoded ahead (PrepareImages) load and draw exactly as pictures loaded one by one,
+// in any order, with files missing or broken, and with the batch left unfinished.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PlatformFixture.h"
+#include "platform/Graphics.h"
+#include "platform/Window.h"
+
+namespace {
+
+// Every pixel its own colour; the right half see-through (alpha 0) over red.
+std::vector<std::uint32_t> Pattern(int w, int h, int seed) {
+    std::vector<std::uint32_t> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px.push_back(x < w / 2 ? 0xFF000000u | std::uint32_t((x * 9 + seed) & 255) << 16 |
+                                         std::uint32_t((y * 7 + seed) & 255) << 8 | 33
+                                   : 0x00FF0000u);
+    return px;
+}
+
+class PrepareImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!StartKit()) GTEST_SKIP() << "no display";
+        plat::SetBlend(plat::Blend::None, 255);
+        plat::SetBright(255, 255, 255);
+        for (int i = 0; i < 3; ++i)
+            paths_.push_back(WritePng("prep" + std::to_string(i) + ".png", 12 + i, 10, Pattern(12 + i, 10, i * 40)));
+        strip_ = WritePng("prepstrip.png", 8, 12, Pattern(8, 12, 99));
+        broken_ = std::filesystem::path(paths_[0]).replace_filename("broken.png").string();
+        std::ofstream(broken_) << "\x89PNG not really";
+        missing_ = std::filesystem::path(paths_[0]).replace_filename("missing.png").string();
+    }
+
+    // What a picture looks like drawn see-through and opaque, at full and half strength,
+    // over a grey floor.
+    static std::vector<Rgb8> Look(plat::Handle h) {
+        std::vector<Rgb8> seen;
+        const plat::Blend modes[] = {plat::Blend::None, plat::Blend::Alpha};
+        for (plat::Blend mode : modes) {
+            for (bool trans : {true, false}) {
+                plat::SetBlend(plat::Blend::None, 255);
+                plat::DrawBox(0, 0, 40, 40, plat::Colour(90, 90, 90), true);
+                plat::SetBlend(mode, 128);
+                plat::DrawImage(3, 4, h, trans);
+                plat::SetBlend(plat::Blend::None, 255);
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 20; ++x) seen.push_back(PixelAt(x, y));
+            }
+        }
+        return seen;
+    }
+
+    std::vector<std::string> paths_;
+    std::string strip_, broken_, missing_;
+};
+
+TEST_F(PrepareImages, PreparedLoadsDrawAsDirectLoads) {
+    std::vector<plat::Handle> direct;
+    for (const std::string& p : paths_) direct.push_back(plat::LoadImage(p.c_str()));
+    plat::Handle directCells[2];
+    ASSERT_EQ(plat::LoadStrip(strip_.c_str(), 2, 1, 2, 8, 6, directCells), 0);
+
+    const char* batch[] = {paths_[0].c_str(), missing_.c_str(), strip_.c_str(), broken_.c_str(),
+                           paths_[1].c_str(), paths_[2].c_str()};
+    plat::PrepareImages(batch, 6);
+    std::vector<plat::Handle> prepared;
+    prepared.push_back(plat::LoadImage(batch[0]));
+    EXPECT_EQ(plat::LoadImage(batch[1]), plat::kNoHandle);
+    plat::Handle cells[2];
+    ASSERT_EQ(plat::LoadStrip(batch[2], 2, 1, 2, 8, 6, cells), 0);
+    EXPECT_EQ(plat::LoadImage(batch[3]), plat::kNoHandle);
+    prepared.push_back(plat::LoadImage(batch[4]));
+    prepared.push_back(plat::LoadImage(batch[5]));
+
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        ASSERT_NE(prepared[i], plat::kNoHandle);
+        EXPECT_EQ(Look(prepared[i]), Look(direct[i])) << paths_[i];
+    }
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(Look(cells[k]), Look(directCells[k])) << "cell " << k;
+
+    // Drawn opaque at half strength, the see-through half shows its red half mixed in.
+    plat::DrawBox(0, 0, 40, 40, plat::Colour(90, 90, 90), true);
+    plat::SetBlend(plat::Blend::Alpha, 128);
+    plat::DrawImage(3, 4, prepared[0], false);
+    plat::SetBlend(plat::Blend::None, 255);
+    Rgb8 mixed = PixelAt(3 + 10, 4 + 2);
+    EXPECT_NEAR(mixed.r, 90 + (255 - 90) * 128 / 255, 2);
+    EXPECT_NEAR(mixed.g, 90 - 90 * 128 / 255, 2);
+}
+
+TEST_F(PrepareImages, AnyOrderRepeatsAndUnpreparedFilesStillLoad) {
+    const char* batch[] = {paths_[0].c_str(), paths_[1].c_str()};
+    plat::PrepareImages(batch, 2);
+    plat::Handle second = plat::LoadImage(paths_[1].c_str());
+    plat::Handle other = plat::LoadImage(paths_[2].c_str());  // not in the batch
+    plat::Handle first = plat::LoadImage(paths_[0].c_str());
+    plat::Handle again = plat::LoadImage(paths_[0].c_str());  // taken already: read afresh
+    for (plat::Handle h : {second, other, first, again}) ASSERT_NE(h, plat::kNoHandle);
+    EXPECT_NE(first, again);
+    EXPECT_EQ(Look(first), Look(again));
+    EXPECT_NE(Look(first), Look(second));
+}
+
+TEST_F(PrepareImages, AnUnfinishedBatchEndsOnRequest) {
+    const char* batch[] = {paths_[0].c_str(), paths_[1].c_str(), paths_[2].c_str()};
+    plat::PrepareImages(batch, 3);
+    plat::Handle only = plat::LoadImage(paths_[1].c_str());
+    plat::PrepareImages(nullptr, 0);  // the rest is dropped and the workers end
+    plat::Handle later = plat::LoadImage(paths_[2].c_str());
+    ASSERT_NE(only, plat::kNoHandle);
+    ASSERT_NE(later, plat::kNoHandle);
+    // A second batch replaces the first.
+    plat::PrepareImages(batch, 3);
+    plat::PrepareImages(batch + 2, 1);
+    EXPECT_NE(plat::LoadImage(paths_[2].c_str()), plat::kNoHandle);
+    EXPECT_NE(plat::LoadImage(paths_[0].c_str()), plat::kNoHandle);
+}
+
+}  // namespace
