@@ -113,8 +113,18 @@ corrupt-data)
 corrupt-data-window)
   needs_x "$@"
   mkdir -p "$scratch/game"
-  cp "$built/data.dat" "$scratch/game/data.dat"
-  flip "$scratch/game/data.dat" 4099
+  # Damage that spares the title's two pictures, so that the title is seen to come up.
+  for first in $(seq 4099 7001 150000); do
+    cp "$built/data.dat" "$scratch/game/data.dat"
+    flip "$scratch/game/data.dat" $first
+    spared=yes
+    for picture in title_back title_start; do
+      "$built/zorble-pack" cat "$scratch/game/data.dat" Image/$picture.png 2>/dev/null |
+        cmp -s - "$built/data/Image/$picture.png" || spared=no
+    done
+    [ $spared = yes ] && break
+  done
+  [ $spared = yes ] || fail "no damage found that spares the title's pictures"
   play_and_close corrupt-data title-shows "$scratch/game" SDL_AUDIODRIVER=dummy
   ;;
 read-only-disk)

@@ -18,7 +18,7 @@ bool DecodePng(const unsigned char* bytes, std::size_t size, Pixels& out) {
     image.format = PNG_FORMAT_BGRA;
 #endif
     // Refuse pictures no texture could hold before allocating room for them.
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    if (image.width == 0 || image.height == 0 || image.width > kMostSide || image.height > kMostSide) {
         png_image_free(&image);
         return false;
     }

@@ -12,6 +12,10 @@ struct Pixels {
     std::vector<std::uint32_t> data;
 };
 
+// The largest width or height a picture may have: what any texture can hold.
+constexpr std::size_t kMostSide = 16384;
+
+// out.data keeps its capacity when it already has room for the picture.
 bool DecodePng(const std::vector<unsigned char>& bytes, Pixels& out);
 bool DecodePng(const unsigned char* bytes, std::size_t size, Pixels& out);
 // rgb holds width × height × 3 bytes, rows top to bottom.

@@ -1,10 +1,27 @@
 #include "platform/common/PngPrefetch.h"
 
+#include <cstring>
 #include <thread>
 
 #include "platform/Files.h"
+#include "platform/common/StartupHeap.h"
 
 namespace plat::detail {
+
+namespace {
+
+// Width × height from the PNG header, 0 when the bytes do not start like a picture we load.
+std::size_t PixelCount(const std::vector<unsigned char>& png) {
+    static const unsigned char kHead[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (png.size() < 24 || std::memcmp(png.data(), kHead, sizeof kHead) != 0) return 0;
+    auto word = [&](int at) {
+        return (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    };
+    std::size_t w = word(16), h = word(20);
+    return w > 0 && h > 0 && w <= kMostSide && h <= kMostSide ? w * h : 0;
+}
+
+}  // namespace
 
 void PngPrefetch::Start(const char* const* paths, int count) {
     Finish();
@@ -18,6 +35,12 @@ void PngPrefetch::Start(const char* const* paths, int count) {
         job.path = paths[i] ? paths[i] : "";
         if (!paths[i] || !ReadWholeFile(paths[i], job.bytes)) job.bytes.clear();
     }
+    // Each picture's pixels are allocated here, in huge pages, and only filled by the workers.
+    // The room reserved also holds a texture and an opaque twin of each, and the sounds after.
+    std::size_t pixels = 0;
+    for (int i = 0; i < count; ++i) pixels += PixelCount(jobs_[i].bytes);
+    BeginStartupHeap(3 * pixels * sizeof(std::uint32_t) + (std::size_t{32} << 20));
+    for (int i = 0; i < count; ++i) jobs_[i].pixels.data.reserve(PixelCount(jobs_[i].bytes));
     // One core is left to the caller, which uploads and decodes whatever it reaches first.
     unsigned cores = std::thread::hardware_concurrency();
     int workers = cores > 1 ? static_cast<int>(cores) - 1 : 1;

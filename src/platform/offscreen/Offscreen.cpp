@@ -14,6 +14,7 @@
 #include "platform/common/Canvas.h"
 #include "platform/common/KeyMap.h"
 #include "platform/common/PngCodec.h"
+#include "platform/common/StartupHeap.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void SetDefaultFontFace(const char*) {}
 // still be saved after the pass that drew it.
 int Present() {
     if (g_renderer) SDL_RenderFlush(g_renderer);
+    detail::EndStartupHeap();  // start-up is over with its first frame
     ++g_presents;
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/common/Canvas.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/PngCodec.h"
+#include "platform/common/StartupHeap.h"
 #include "platform/window/FramePacer.h"
 #include "platform/window/Session.h"
 
@@ -147,6 +148,7 @@ int Present() {
     detail::Session& session = detail::TheSession();
     if (!session.renderer || session.quit) return -1;
     SDL_RenderPresent(session.renderer);
+    detail::EndStartupHeap();  // start-up is over with its first frame
     g_pacer.AfterPresent();
     return 0;
 }
