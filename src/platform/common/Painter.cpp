@@ -104,17 +104,7 @@ bool Painter::Upload(Picture& picture, Use use) {
         SDL_RenderFlush(renderer_);
         return true;
     }
-    if (use == Use::Image) {
-        // The pixels are not read again: the opaque twin is made from them in place.
-        if (picture.seeThrough) {
-            for (std::uint32_t& px : picture.pixels) px |= 0xFF000000u;
-            picture.opaque = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
-            if (picture.opaque)
-                SDL_UpdateTexture(picture.opaque, nullptr, picture.pixels.data(), picture.width * 4);
-        }
-        picture.pixels = {};
-    }
+    if (use == Use::Image) picture.pixels = {};  // the texture holds them now
     ApplyFilter(picture);
     return true;
 }
@@ -151,7 +141,46 @@ SDL_Texture* Painter::Stage(const Picture& picture, const SDL_Rect& src, bool op
     return SDL_UpdateTexture(stage, &to, from, pitch) == 0 ? stage : nullptr;
 }
 
-int Painter::Copy(const Picture& picture, const SDL_Rect& src, int x, int y, bool opaque, SDL_Color mod,
+// Drawing a see-through picture opaque needs its alpha forced to 255. The game never draws
+// one so, and a twin for every such picture would be a third of start-up's textures, so the
+// twin is made on the first such draw, on the GPU from the picture's own texture: cleared to
+// opaque black, then the picture's colour copied in over it, its alpha left out.
+SDL_Texture* Painter::TextureFor(Picture& picture, bool opaque) {
+    if (!opaque || !picture.seeThrough || !picture.texture) return picture.texture;
+    if (picture.opaque) return picture.opaque;
+    SDL_Texture* twin = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          picture.width, picture.height);
+    if (!twin) return nullptr;
+    static const SDL_BlendMode kColourOnly = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    Uint8 r, g, b, a;
+    SDL_BlendMode drawBlend;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+    bool made = SDL_SetRenderTarget(renderer_, twin) == 0;
+    if (made) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture.texture, 255);
+        made = SDL_SetTextureBlendMode(picture.texture, kColourOnly) == 0 &&
+               SDL_RenderCopy(renderer_, picture.texture, nullptr, nullptr) == 0;
+        SDL_SetRenderTarget(renderer_, target);
+    }
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+    if (!made) {
+        SDL_DestroyTexture(twin);
+        return nullptr;
+    }
+    picture.opaque = twin;
+    ApplyFilter(picture);
+    return twin;
+}
+
+int Painter::Copy(Picture& picture, const SDL_Rect& src, int x, int y, bool opaque, SDL_Color mod,
                   SDL_BlendMode blend) {
     if (!renderer_) return -1;
     SDL_Texture* texture = nullptr;
@@ -170,7 +199,7 @@ int Painter::Copy(const Picture& picture, const SDL_Rect& src, int x, int y, boo
             from = SDL_Rect{0, 0, src.w, src.h};
         }
     } else {
-        texture = opaque && picture.opaque ? picture.opaque : picture.texture;
+        texture = TextureFor(picture, opaque);
     }
     if (!texture) return -1;
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
@@ -180,7 +209,7 @@ int Painter::Copy(const Picture& picture, const SDL_Rect& src, int x, int y, boo
     return SDL_RenderCopy(renderer_, texture, &from, &to) == 0 ? 0 : -1;
 }
 
-int Painter::CopyRotated(const Picture& picture, const SDL_Rect& src, int x, int y, double scale,
+int Painter::CopyRotated(Picture& picture, const SDL_Rect& src, int x, int y, double scale,
                          double angle, bool flip, bool opaque, SDL_Color mod, SDL_BlendMode blend) {
     if (!renderer_) return -1;
     // Unturned and unscaled, it is a plain copy on whole pixels.
@@ -188,7 +217,7 @@ int Painter::CopyRotated(const Picture& picture, const SDL_Rect& src, int x, int
         return Copy(picture, src, x - src.w / 2, y - src.h / 2, opaque, mod, blend);
     double width = src.w * scale, height = src.h * scale;
     if (!software_) {
-        SDL_Texture* texture = opaque && picture.opaque ? picture.opaque : picture.texture;
+        SDL_Texture* texture = TextureFor(picture, opaque);
         if (!texture) return -1;
         SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(texture, mod.a);

@@ -26,7 +26,7 @@ struct Picture {
     std::vector<std::uint32_t> pixels;
     bool seeThrough = false;          // some pixel is not fully opaque
     SDL_Texture* texture = nullptr;
-    SDL_Texture* opaque = nullptr;    // GPU only, alpha forced to 255; null without see-through pixels
+    SDL_Texture* opaque = nullptr;    // GPU only, alpha forced to 255, made on its first opaque draw
     int homeKind = 0;                 // software only: the one kind its own texture is drawn in
 };
 
@@ -56,13 +56,15 @@ public:
     void Release(Picture& picture);
 
     // src drawn unscaled with its top-left at (x, y). opaque: the alpha channel is ignored.
-    int Copy(const Picture& picture, const SDL_Rect& src, int x, int y, bool opaque, SDL_Color mod,
+    int Copy(Picture& picture, const SDL_Rect& src, int x, int y, bool opaque, SDL_Color mod,
              SDL_BlendMode blend);
     // src centred on (x, y), scaled, turned by angle radians clockwise on screen.
-    int CopyRotated(const Picture& picture, const SDL_Rect& src, int x, int y, double scale,
+    int CopyRotated(Picture& picture, const SDL_Rect& src, int x, int y, double scale,
                     double angle, bool flip, bool opaque, SDL_Color mod, SDL_BlendMode blend);
 
 private:
+    // GPU: the texture to draw, the opaque twin when a see-through picture is drawn opaque.
+    SDL_Texture* TextureFor(Picture& picture, bool opaque);
     SDL_Texture* Stage(const Picture& picture, const SDL_Rect& src, bool opaque, int kind);
     // Has SDL plan the blit of texture in its present kind, leaving the picture black.
     void Plan(SDL_Texture* texture);

@@ -4,6 +4,9 @@
 
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <pthread.h>
+
+#include <cstdlib>
 
 #include <vector>
 
@@ -24,6 +27,9 @@ struct Sound {
 };
 
 bool g_open = false;
+pthread_t g_opener;
+bool g_opening = false;  // the opener thread has been started and not yet joined
+bool g_triedDummy = false;
 int g_channels = 0;
 // Never freed: the mixer's thread goes on streaming the music until the process is gone,
 // and a table destroyed on the way out would pull the music's bytes from under it.
@@ -55,28 +61,55 @@ Sound* Find(Handle h) {
     return h >= 0 && h < static_cast<Handle>(g_sounds.size()) ? &g_sounds[h] : nullptr;
 }
 
+void* OpenDevice(void*) {
+    Mix_Init(MIX_INIT_MP3);
+    QuietenAlsa();
+    g_open = TryOpen();
+    return nullptr;
+}
+
+// The first sound load waits here for the opener. With no device, SDL's dummy driver is
+// chosen on this thread, since hints are not to be set while another thread reads them.
+bool DeviceReady() {
+    if (g_opening) {
+        pthread_join(g_opener, nullptr);
+        g_opening = false;
+    }
+    if (!g_open && !g_triedDummy) {
+        // No device (a server, CI): run silently on SDL's dummy driver.
+        g_triedDummy = true;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        g_open = TryOpen();
+    }
+    return g_open;
+}
+
+void JoinOpener() { DeviceReady(); }
+
 }  // namespace
 
 namespace detail {
 
+// Opening the sound device takes a while: a sound server to reach, and with no device at
+// all, SDL's device watcher stops only at its next tenth-of-a-second check before the dummy
+// driver can start. So the device is opened beside the loading of the pictures, which
+// touches no audio and sets no hints.
 void OpenAudio() {
-    if (g_open) return;
-    Mix_Init(MIX_INIT_MP3);
-    QuietenAlsa();
-    g_open = TryOpen();
-    if (!g_open) {
-        // No device (a server, CI): run silently on SDL's dummy driver.
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        g_open = TryOpen();
-    }
+    if (g_open || g_opening) return;
     g_sounds.reserve(64);
+    if (pthread_create(&g_opener, nullptr, OpenDevice, nullptr) == 0) {
+        g_opening = true;
+        std::atexit(JoinOpener);  // a kit that never loads a sound still ends the thread first
+        return;
+    }
+    OpenDevice(nullptr);
 }
 
 }  // namespace detail
 
 Handle LoadSound(const char* path, int buffers) {
     std::vector<unsigned char> bytes;
-    if (!g_open || !path || !ReadWholeFile(path, bytes)) return kNoHandle;
+    if (!DeviceReady() || !path || !ReadWholeFile(path, bytes)) return kNoHandle;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // decoded whole
     if (!chunk) return kNoHandle;
@@ -92,7 +125,7 @@ Handle LoadSound(const char* path, int buffers) {
 
 Handle LoadMusic(const char* path) {
     Sound sound;
-    if (!g_open || !path || !ReadWholeFile(path, sound.bytes) || sound.bytes.empty()) return kNoHandle;
+    if (!DeviceReady() || !path || !ReadWholeFile(path, sound.bytes) || sound.bytes.empty()) return kNoHandle;
     SDL_RWops* rw = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
     sound.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!sound.music) return kNoHandle;

@@ -16,7 +16,8 @@ Session& TheSession();
 void OpenPad(int deviceIndex);
 void ClosePad(SDL_JoystickID id);
 
-// Sound device; silent (SDL's dummy driver) when no real one opens.
+// Sound device, opened on a thread of its own while the pictures load; the first sound
+// load waits for it. Silent (SDL's dummy driver) when no real one opens.
 void OpenAudio();
 
 }  // namespace plat::detail
