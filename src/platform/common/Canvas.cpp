@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/common/FontFace.h"
 #include "platform/common/PngCodec.h"
+#include "platform/common/StartupHeap.h"
 
 namespace plat::detail {
 
@@ -50,11 +51,14 @@ int Canvas::AddPicture(const char* path, int stageW, int stageH) {
         return -1;
     }
     pictures_.push_back(std::move(picture));
+    AdviseStartupHeap();
     return static_cast<int>(pictures_.size()) - 1;
 }
 
 void Canvas::PrepareImages(const char* const* paths, int count) {
-    if (painter_.Renderer()) prefetch_.Start(paths, count);
+    if (!painter_.Renderer()) return;
+    if (paths) BeginStartupHeap();  // until the first frame
+    prefetch_.Start(paths, count);
 }
 
 Handle Canvas::LoadImage(const char* path) {
@@ -110,6 +114,7 @@ Canvas::Modulation Canvas::ForImage(bool trans) const {
 }
 
 int Canvas::DrawImage(int x, int y, Handle handle, bool trans) {
+    drawn_ = true;
     const Image* image = Find(handle);
     if (!image) return -1;
     if (!painting_) return 0;
@@ -119,6 +124,7 @@ int Canvas::DrawImage(int x, int y, Handle handle, bool trans) {
 
 int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle, bool trans,
                         bool flip) {
+    drawn_ = true;
     const Image* image = Find(handle);
     if (!image) return -1;
     if (!painting_) return 0;
@@ -128,6 +134,7 @@ int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle,
 }
 
 int Canvas::DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
+    drawn_ = true;
     SDL_Renderer* renderer = painter_.Renderer();
     if (!renderer) return -1;
     if (x2 <= x1 || y2 <= y1 || !painting_) return 0;
@@ -198,6 +205,7 @@ GlyphFont* Canvas::Font(Handle font) {
 }
 
 int Canvas::DrawText(int x, int y, const char* utf8, std::uint32_t colour, Handle handle) {
+    drawn_ = true;
     GlyphFont* font = Font(handle);
     if (!font || !utf8) return -1;
     if (!painting_) return 0;

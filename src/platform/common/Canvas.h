@@ -25,6 +25,8 @@ public:
     // Off: every draw is checked and answered as usual but leaves no pixels (long soaks).
     void SetPainting(bool on) { painting_ = on; }
     bool Painting() const { return painting_; }
+    // Whether any drawing has been asked for yet, whether or not its picture loaded.
+    bool HasDrawn() const { return drawn_; }
 
     // The files the next LoadImage and LoadStrip calls will name, decoded ahead on every core.
     void PrepareImages(const char* const* paths, int count);
@@ -62,6 +64,7 @@ private:
 
     Painter painter_;
     bool painting_ = true;
+    bool drawn_ = false;
     Blend blend_ = Blend::None;
     int param_ = 255;
     int brightR_ = 255, brightG_ = 255, brightB_ = 255;

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "archive/ArchiveFileSystem.h"
+#include "platform/common/StartupHeap.h"
 
 // Every asset is read through the archive-aware file layer: data.dat when it lies on the
 // path, the loose file otherwise.
@@ -21,6 +22,7 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& out) {
         ok = got == out.size();
     }
     FS::Close(h);
+    detail::AdviseStartupHeap();
     return ok;
 }
 

@@ -35,12 +35,10 @@ void PngPrefetch::Start(const char* const* paths, int count) {
         job.path = paths[i] ? paths[i] : "";
         if (!paths[i] || !ReadWholeFile(paths[i], job.bytes)) job.bytes.clear();
     }
-    // Each picture's pixels are allocated here, in huge pages, and only filled by the workers.
-    // The room reserved also holds a texture and an opaque twin of each, and the sounds after.
-    std::size_t pixels = 0;
-    for (int i = 0; i < count; ++i) pixels += PixelCount(jobs_[i].bytes);
-    BeginStartupHeap(3 * pixels * sizeof(std::uint32_t) + (std::size_t{32} << 20));
+    // Each picture's pixels are allocated here, from the start-up heap (worker threads have
+    // heaps of their own), and only filled by the workers.
     for (int i = 0; i < count; ++i) jobs_[i].pixels.data.reserve(PixelCount(jobs_[i].bytes));
+    AdviseStartupHeap();
     // One core is left to the caller, which uploads and decodes whatever it reaches first.
     unsigned cores = std::thread::hardware_concurrency();
     int workers = cores > 1 ? static_cast<int>(cores) - 1 : 1;
@@ -75,6 +73,17 @@ void PngPrefetch::Work() {
     }
 }
 
+bool PngPrefetch::DecodeFromEnd(int after) {
+    for (int i = count_ - 1; i > after; --i) {
+        int expected = kPending;
+        if (jobs_[i].state.compare_exchange_strong(expected, kClaimed, std::memory_order_acq_rel)) {
+            Decode(jobs_[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PngPrefetch::Take(const char* path, Pixels& out, bool& ok) {
     if (!path) return false;
     for (int i = 0; i < count_; ++i) {
@@ -84,6 +93,10 @@ bool PngPrefetch::Take(const char* path, Pixels& out, bool& ok) {
         if (job.state.compare_exchange_strong(expected, kClaimed, std::memory_order_acq_rel)) {
             Decode(job);
         } else {
+            // While a worker finishes this one, decode pictures no worker has reached, from
+            // the far end of the batch, rather than sit idle.
+            while (job.state.load(std::memory_order_acquire) != kDone && DecodeFromEnd(i)) {
+            }
             for (int s = job.state.load(std::memory_order_acquire); s != kDone;
                  s = job.state.load(std::memory_order_acquire))
                 job.state.wait(s, std::memory_order_acquire);

@@ -1,6 +1,7 @@
 // Start-up's picture decoding, spread over the cores: the files are read on the calling
 // thread, their PNGs decoded by worker threads in load order, and each loader call takes
-// its picture when it is ready, decoding it itself if no worker has started on it yet.
+// its picture when it is ready, decoding it itself if no worker has started on it yet, and
+// decoding pictures from the far end of the batch while a worker finishes it.
 // Uploading stays on the calling thread (the renderer's), so it runs while the workers
 // decode the pictures after it. The workers end once every picture is taken, or at Finish.
 #pragma once
@@ -45,6 +46,8 @@ private:
     static void* WorkerMain(void* self);
     void Work();
     static void Decode(Job& job);
+    // Decodes the last picture after index `after` that no one has started; false if none.
+    bool DecodeFromEnd(int after);
 
     std::unique_ptr<Job[]> jobs_;
     int count_ = 0;

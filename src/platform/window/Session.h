@@ -8,6 +8,7 @@ struct Session {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool quit = false;  // the window was closed
+    bool shown = false;  // with the first picture drawn
 };
 
 Session& TheSession();

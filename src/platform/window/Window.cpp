@@ -116,6 +116,8 @@ int InitKit() {
         return Fail("no display");
     }
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);  // no pads is fine
+    // On a thread of its own from here: no other subsystem is started or stopped after it.
+    detail::OpenAudio();
 
     int w = g_mode.width > 0 ? g_mode.width : 800, h = g_mode.height > 0 ? g_mode.height : 600;
     Uint32 flags = SDL_WINDOW_HIDDEN | (g_resizable ? SDL_WINDOW_RESIZABLE : 0);
@@ -133,9 +135,7 @@ int InitKit() {
         return -1;
     }
     detail::Canvas::Get().Attach(session.renderer);
-    detail::OpenAudio();
-    ClearScreen();
-    SDL_ShowWindow(session.window);
+    ClearScreen();  // the window itself is shown with the first picture drawn (Present)
     g_pacer.Start(RefreshRate(session.window));
     return 0;
 }
@@ -147,6 +147,13 @@ void SetDefaultFontFace(const char*) {}  // every text names its own font
 int Present() {
     detail::Session& session = detail::TheSession();
     if (!session.renderer || session.quit) return -1;
+    if (!session.shown) {
+        // Until something is drawn there is nothing to show: the window stays hidden rather
+        // than show an empty frame, which costs the software renderer a whole present.
+        if (!detail::Canvas::Get().HasDrawn()) return 0;
+        SDL_ShowWindow(session.window);
+        session.shown = true;
+    }
     SDL_RenderPresent(session.renderer);
     detail::EndStartupHeap();  // start-up is over with its first frame
     g_pacer.AfterPresent();
