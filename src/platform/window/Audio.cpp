@@ -68,13 +68,16 @@ void* OpenDevice(void*) {
     return nullptr;
 }
 
+void JoinOpener() {
+    if (!g_opening) return;
+    pthread_join(g_opener, nullptr);
+    g_opening = false;
+}
+
 // The first sound load waits here for the opener. With no device, SDL's dummy driver is
 // chosen on this thread, since hints are not to be set while another thread reads them.
 bool DeviceReady() {
-    if (g_opening) {
-        pthread_join(g_opener, nullptr);
-        g_opening = false;
-    }
+    JoinOpener();
     if (!g_open && !g_triedDummy) {
         // No device (a server, CI): run silently on SDL's dummy driver.
         g_triedDummy = true;
@@ -84,16 +87,14 @@ bool DeviceReady() {
     return g_open;
 }
 
-void JoinOpener() { DeviceReady(); }
-
 }  // namespace
 
 namespace detail {
 
 // Opening the sound device takes a while: a sound server to reach, and with no device at
 // all, SDL's device watcher stops only at its next tenth-of-a-second check before the dummy
-// driver can start. So the device is opened beside the loading of the pictures, which
-// touches no audio and sets no hints.
+// driver can start. So the device is opened on a thread of its own while the renderer is
+// made and the pictures load, which start or stop no subsystem and set no hints.
 void OpenAudio() {
     if (g_open || g_opening) return;
     g_sounds.reserve(64);
