@@ -73,41 +73,10 @@ ObjectMgr_C& Pool() { return *g_System->matchScene->objects; }
 void FillPool() {
     ObjectMgr_C& pool = Pool();
     for (int i = 0; i < kSlotsPerKind; ++i) {
-        Obj_zob_C* z = pool.zorbles[i];
-        if (z->active != 1) {
-            z->speed = 5;
-            z->x = 400.0;
-            z->y = objrules::kZoneTop + 20.0 * i;
-            z->active = 1;
-            z->beingCut = 0;
-            z->burst = 0;
-            z->cutCount = 0;
-            z->fadeFrames = 0;
-            z->penalised = 0;
-            for (Fragment& f : z->fragments) f.active = 0;
-        }
-        Obj_wood_C* log = pool.logs[i];
-        if (log->active != 1) {
-            log->speed = 5;
-            log->x = 400.0;
-            log->y = objrules::kZoneTop + 20.0 * i;
-            log->active = 1;
-            log->cut = 0;
-            log->framesSinceCut = 0;
-            log->settled = 0;
-            log->zoneTop = objrules::kZoneTop;
-            log->zoneBottom = objrules::kZoneBottom;
-        }
-        Obj_mis_C* m = pool.missiles[i];
-        if (m->active != 1) {
-            m->speed = 1;
-            m->x = 400.0;
-            m->y = objrules::kZoneBottom + 1.0 + 6.0 * i;
-            m->active = 1;
-            m->cut = 0;
-            m->zoneTop = objrules::kZoneTop;
-            m->zoneBottom = objrules::kZoneBottom;
-        }
+        if (pool.zorbles[i]->active != 1) pool.zorbles[i]->Launch(5, 400.0, objrules::kZoneTop + 20.0 * i);
+        if (pool.logs[i]->active != 1) pool.logs[i]->Launch(5, 400.0, objrules::kZoneTop + 20.0 * i);
+        if (pool.missiles[i]->active != 1)
+            pool.missiles[i]->Launch(1, 400.0, objrules::kZoneBottom + 1.0 + 6.0 * i);
     }
     TimeLeft = 60.0;  // the match never runs out
 }

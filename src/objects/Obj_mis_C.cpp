@@ -9,6 +9,16 @@ int Obj_mis_C::Init() {
     return 0;
 }
 
+void Obj_mis_C::Launch(double fallSpeed, double atX, double atY) {
+    speed = fallSpeed;
+    x = atX;
+    y = atY;
+    active = 1;
+    cut = 0;
+    zoneTop = objrules::kZoneTop;
+    zoneBottom = objrules::kZoneBottom;
+}
+
 int Obj_mis_C::Update() {
     const double k = 60 / FrameRate;
 

@@ -10,6 +10,8 @@ public:
     int Draw() override;
     int Init() override;
     int Term() override { return 0; }
+    // Into play at (x, y), falling at speed, uncut.
+    void Launch(double speed, double x, double y);
 
     double x = 0, y = 0;  // centre
     double speed = 0;

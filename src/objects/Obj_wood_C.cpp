@@ -29,6 +29,18 @@ int Obj_wood_C::Init() {
     return 0;
 }
 
+void Obj_wood_C::Launch(double fallSpeed, double atX, double atY) {
+    speed = fallSpeed;
+    x = atX;
+    y = atY;
+    active = 1;
+    cut = 0;
+    framesSinceCut = 0;
+    settled = 0;
+    zoneTop = objrules::kZoneTop;
+    zoneBottom = objrules::kZoneBottom;
+}
+
 int Obj_wood_C::Update() {
     const double k = 60 / FrameRate;
 

@@ -10,6 +10,8 @@ public:
     int Draw() override;
     int Init() override;
     int Term() override { return 0; }
+    // Into play at (x, y), falling at speed, whole and not yet in a zone.
+    void Launch(double speed, double x, double y);
 
 private:
     void Cut();  // scores the cut and launches the halves

@@ -29,6 +29,19 @@ int Obj_zob_C::Init() {
     return 0;
 }
 
+void Obj_zob_C::Launch(double fallSpeed, double atX, double atY) {
+    speed = fallSpeed;
+    x = atX;
+    y = atY;
+    active = 1;
+    beingCut = 0;
+    burst = 0;
+    cutCount = 0;
+    fadeFrames = 0;
+    penalised = 0;
+    for (Fragment& f : fragments) f.active = 0;
+}
+
 int Obj_zob_C::Update() {
     const double k = 60 / FrameRate;
 

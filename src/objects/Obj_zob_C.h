@@ -19,6 +19,8 @@ public:
     int Draw() override;
     int Init() override;
     int Term() override { return 0; }
+    // Into play at (x, y), falling at speed, uncut and with no fragments out.
+    void Launch(double speed, double x, double y);
     void SpawnFragment();
 
     double x = 0, y = 0;  // centre of the body

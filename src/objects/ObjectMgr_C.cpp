@@ -94,42 +94,19 @@ void ObjectMgr_C::Spawn() {
     if (kind <= 59) {
         for (Obj_wood_C* log : logs) {
             if (log->active == 1) continue;
-            log->speed = pacing;
-            log->x = startX;
-            log->y = -600.0;
-            log->active = 1;
-            log->cut = 0;
-            log->framesSinceCut = 0;
-            log->settled = 0;
-            log->zoneTop = objrules::kZoneTop;
-            log->zoneBottom = objrules::kZoneBottom;
+            log->Launch(pacing, startX, -600.0);
             return;
         }
     } else if (kind <= 79) {
         for (Obj_mis_C* missile : missiles) {
             if (missile->active == 1) continue;
-            missile->speed = pacing;
-            missile->x = startX;
-            missile->y = -600.0;
-            missile->active = 1;
-            missile->cut = 0;
-            missile->zoneTop = objrules::kZoneTop;
-            missile->zoneBottom = objrules::kZoneBottom;
+            missile->Launch(pacing, startX, -600.0);
             return;
         }
     } else {
         for (Obj_zob_C* zorble : zorbles) {
             if (zorble->active == 1) continue;
-            zorble->speed = pacing;
-            zorble->x = startX;
-            zorble->y = -600.0;
-            zorble->active = 1;
-            zorble->beingCut = 0;
-            zorble->burst = 0;
-            zorble->cutCount = 0;
-            zorble->fadeFrames = 0;
-            zorble->penalised = 0;
-            for (Fragment& f : zorble->fragments) f.active = 0;
+            zorble->Launch(pacing, startX, -600.0);
             return;
         }
     }

@@ -4,7 +4,6 @@
 
 #include <SDL_mixer.h>
 #include <dlfcn.h>
-#include <pthread.h>
 
 #include <cstdlib>
 
@@ -27,7 +26,8 @@ struct Sound {
 };
 
 bool g_open = false;
-pthread_t g_opener;
+// An SDL thread, so that SDL frees what it keeps for the thread when it ends.
+SDL_Thread* g_opener = nullptr;
 bool g_opening = false;  // the opener thread has been started and not yet joined
 bool g_triedDummy = false;
 int g_channels = 0;
@@ -61,16 +61,17 @@ Sound* Find(Handle h) {
     return h >= 0 && h < static_cast<Handle>(g_sounds.size()) ? &g_sounds[h] : nullptr;
 }
 
-void* OpenDevice(void*) {
+int OpenDevice(void*) {
     Mix_Init(MIX_INIT_MP3);
     QuietenAlsa();
     g_open = TryOpen();
-    return nullptr;
+    return 0;
 }
 
 void JoinOpener() {
     if (!g_opening) return;
-    pthread_join(g_opener, nullptr);
+    SDL_WaitThread(g_opener, nullptr);
+    g_opener = nullptr;
     g_opening = false;
 }
 
@@ -98,7 +99,8 @@ namespace detail {
 void OpenAudio() {
     if (g_open || g_opening) return;
     g_sounds.reserve(64);
-    if (pthread_create(&g_opener, nullptr, OpenDevice, nullptr) == 0) {
+    g_opener = SDL_CreateThread(OpenDevice, "zorble-sound", nullptr);
+    if (g_opener) {
         g_opening = true;
         std::atexit(JoinOpener);  // a kit that never loads a sound still ends the thread first
         return;
