@@ -2,8 +2,11 @@
 // in any order, with files missing or broken, and with the batch left unfinished.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,38 @@ TEST_F(PrepareImages, AnUnfinishedBatchEndsOnRequest) {
     plat::PrepareImages(batch + 2, 1);
     EXPECT_NE(plat::LoadImage(paths_[2].c_str()), plat::kNoHandle);
     EXPECT_NE(plat::LoadImage(paths_[0].c_str()), plat::kNoHandle);
+}
+
+// A picture whose header was damaged to claim 16384 × 16384 pixels (1 GB) must not have room
+// made for it before its decoder turns it down.
+TEST_F(PrepareImages, DamagedHeadersReserveNothing) {
+    std::ifstream in(paths_[0], std::ios::binary);
+    std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 33u);
+    const char huge[8] = {0, 0, 0x40, 0, 0, 0, 0x40, 0};
+    std::memcpy(&png[16], huge, sizeof huge);  // width and height; the header's checksum kept
+    std::vector<std::string> damaged;
+    for (int i = 0; i < 8; ++i) {
+        damaged.push_back(std::filesystem::path(paths_[0]).replace_filename("huge" + std::to_string(i) + ".png").string());
+        std::ofstream(damaged.back(), std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
+    }
+    auto vmSizeKb = [] {
+        long kb = -1;
+        char line[256];
+        FILE* f = std::fopen("/proc/self/status", "r");
+        while (f && std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmSize:", 7) == 0) kb = std::strtol(line + 7, nullptr, 10);
+        if (f) std::fclose(f);
+        return kb;
+    };
+    const char* batch[8];
+    for (int i = 0; i < 8; ++i) batch[i] = damaged[i].c_str();
+    long before = vmSizeKb();
+    plat::PrepareImages(batch, 8);
+    long after = vmSizeKb();
+    for (const char* path : batch) EXPECT_EQ(plat::LoadImage(path), plat::kNoHandle);
+    plat::PrepareImages(nullptr, 0);
+    EXPECT_LT(after - before, 1L << 20) << "kB of address space taken by the batch";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/common/PngPrefetch.h"
 
+#include <zlib.h>
+
 #include <cstring>
 #include <thread>
 
@@ -11,12 +13,15 @@ namespace plat::detail {
 namespace {
 
 // Width × height from the PNG header, 0 when the bytes do not start like a picture we load.
+// The header's own checksum is checked, so that damaged bytes cannot reserve room for a
+// picture that is not there; the decoder checks it again.
 std::size_t PixelCount(const std::vector<unsigned char>& png) {
     static const unsigned char kHead[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    if (png.size() < 24 || std::memcmp(png.data(), kHead, sizeof kHead) != 0) return 0;
+    if (png.size() < 33 || std::memcmp(png.data(), kHead, sizeof kHead) != 0) return 0;
     auto word = [&](int at) {
         return (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
     };
+    if (crc32(0, png.data() + 12, 17) != word(29)) return 0;  // over "IHDR" and its 13 bytes
     std::size_t w = word(16), h = word(20);
     return w > 0 && h > 0 && w <= kMostSide && h <= kMostSide ? w * h : 0;
 }
