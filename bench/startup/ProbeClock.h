@@ -9,29 +9,14 @@
 
 #include <sys/resource.h>
 
+#include "ProcStatus.h"
+
 namespace startup {
 
 inline std::int64_t NowNs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when it is not there.
-inline long StatusKb(const char* field) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kb = -1;
-    std::size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            kb = std::strtol(line + n + 1, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(f);
-    return kb;
 }
 
 // argv[1] is the driver's CLOCK_MONOTONIC reading (ns) taken just before it forked.
@@ -50,8 +35,8 @@ inline std::int64_t StartFromArgs(int argc, char** argv) {
     long long cpuUs = (static_cast<long long>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000 +
                       usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
     std::printf("first_frame_us=%lld cpu_us=%lld minflt=%ld vmhwm_kb=%ld vmrss_kb=%ld\n",
-                static_cast<long long>(elapsed / 1000), cpuUs, usage.ru_minflt, StatusKb("VmHWM"),
-                StatusKb("VmRSS"));
+                static_cast<long long>(elapsed / 1000), cpuUs, usage.ru_minflt, ProcStatusKb("VmHWM"),
+                ProcStatusKb("VmRSS"));
     std::fflush(stdout);
     std::_Exit(0);
 }

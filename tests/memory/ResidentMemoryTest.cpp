@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ProcStatus.h"
 #include "match/MatchState.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/GameMain.h"
@@ -34,24 +35,8 @@ struct Resident {
     long rss = -1, hwm = -1, anon = -1, file = -1;
 };
 
-long StatusKb(const char* field) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kb = -1;
-    std::size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            kb = std::strtol(line + n + 1, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(f);
-    return kb;
-}
-
 Resident ReadResident() {
-    return Resident{StatusKb("VmRSS"), StatusKb("VmHWM"), StatusKb("RssAnon"), StatusKb("RssFile")};
+    return Resident{ProcStatusKb("VmRSS"), ProcStatusKb("VmHWM"), ProcStatusKb("RssAnon"), ProcStatusKb("RssFile")};
 }
 
 Resident g_afterStartup, g_baseline, g_end;

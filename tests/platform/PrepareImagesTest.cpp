@@ -2,7 +2,6 @@
 // in any order, with files missing or broken, and with the batch left unfinished.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "ProcStatus.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
 
@@ -139,20 +139,11 @@ TEST_F(PrepareImages, DamagedHeadersReserveNothing) {
         damaged.push_back(std::filesystem::path(paths_[0]).replace_filename("huge" + std::to_string(i) + ".png").string());
         std::ofstream(damaged.back(), std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
     }
-    auto vmSizeKb = [] {
-        long kb = -1;
-        char line[256];
-        FILE* f = std::fopen("/proc/self/status", "r");
-        while (f && std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmSize:", 7) == 0) kb = std::strtol(line + 7, nullptr, 10);
-        if (f) std::fclose(f);
-        return kb;
-    };
     const char* batch[8];
     for (int i = 0; i < 8; ++i) batch[i] = damaged[i].c_str();
-    long before = vmSizeKb();
+    long before = ProcStatusKb("VmSize");
     plat::PrepareImages(batch, 8);
-    long after = vmSizeKb();
+    long after = ProcStatusKb("VmSize");
     for (const char* path : batch) EXPECT_EQ(plat::LoadImage(path), plat::kNoHandle);
     plat::PrepareImages(nullptr, 0);
     EXPECT_LT(after - before, 1L << 20) << "kB of address space taken by the batch";

@@ -26,9 +26,9 @@ struct Sound {
 };
 
 bool g_open = false;
-// An SDL thread, so that SDL frees what it keeps for the thread when it ends.
+// The device opener while it runs or is not yet joined; an SDL thread, so that SDL frees
+// what it keeps for the thread when it ends.
 SDL_Thread* g_opener = nullptr;
-bool g_opening = false;  // the opener thread has been started and not yet joined
 bool g_triedDummy = false;
 int g_channels = 0;
 // Never freed: the mixer's thread goes on streaming the music until the process is gone,
@@ -69,10 +69,9 @@ int OpenDevice(void*) {
 }
 
 void JoinOpener() {
-    if (!g_opening) return;
+    if (!g_opener) return;
     SDL_WaitThread(g_opener, nullptr);
     g_opener = nullptr;
-    g_opening = false;
 }
 
 // The first sound load waits here for the opener. With no device, SDL's dummy driver is
@@ -97,11 +96,10 @@ namespace detail {
 // driver can start. So the device is opened on a thread of its own while the renderer is
 // made and the pictures load, which start or stop no subsystem and set no hints.
 void OpenAudio() {
-    if (g_open || g_opening) return;
+    if (g_open || g_opener) return;
     g_sounds.reserve(64);
     g_opener = SDL_CreateThread(OpenDevice, "zorble-sound", nullptr);
     if (g_opener) {
-        g_opening = true;
         std::atexit(JoinOpener);  // a kit that never loads a sound still ends the thread first
         return;
     }
