@@ -1,3 +1,14 @@
+#include "platform/Settings.h"
+#include "shell/CommandLine.h"
 #include "shell/GameMain.h"
 
-int main() { return GameMain(); }
+int main(int argc, char** argv) {
+    switch (ReadCommandLine(argc, argv)) {
+        case Launch::Done: return 0;
+        case Launch::Unusable: return 2;
+        case Launch::Play: break;
+    }
+    int status = GameMain();
+    plat::SaveSettings();  // the window's last size and place
+    return status;
+}

@@ -155,10 +155,12 @@ EOS
     chmod +x "$zorble"
     play_and_close "$kind" title-shows "$scratch"
     zorble=$zorble_real
-    # Nothing opened for writing but devices and the graphics driver's shader cache.
+    # Nothing opened for writing but devices, the graphics driver's shader cache and the
+    # game's own settings folder; there, no temporary file is left behind.
     writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|mkdir|rename|unlink|truncate' "$scratch/$kind.strace" |
-      grep -v -E '"/dev/|/\.cache/mesa_shader_cache' || true)
+      grep -v -E '"/dev/|/\.cache/mesa_shader_cache|"'"$scratch"'/disk/home/\.config(/zorble)?[/"]|"(zorble|settings\.ini[.a-z0-9-]*)"' || true)
     [ -z "$writes" ] || fail "$kind: the game wrote: $writes"
+    [ "$(grep -c 'cannot save the settings' "$scratch/$kind.err" || true)" -le 1 ] || fail "$kind: said it more than once"
   done
   ;;
 *)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Settings.h"
 #include "platform/window/Session.h"
 
 namespace plat {
@@ -76,6 +77,11 @@ void JoinOpener() {
 
 // The first sound load waits here for the opener. With no device, SDL's dummy driver is
 // chosen on this thread, since hints are not to be set while another thread reads them.
+int MixerVolume(int steps) {
+    if (TheSettings().muted) return 0;
+    return steps <= 0 ? 0 : steps >= kVolumeSteps ? MIX_MAX_VOLUME : steps * MIX_MAX_VOLUME / kVolumeSteps;
+}
+
 bool DeviceReady() {
     JoinOpener();
     if (!g_open && !g_triedDummy) {
@@ -106,7 +112,24 @@ void OpenAudio() {
     OpenDevice(nullptr);
 }
 
+void ApplyVolumes() {
+    if (!g_open) return;
+    Mix_VolumeMusic(MixerVolume(TheSettings().musicVolume));
+    Mix_Volume(-1, MixerVolume(TheSettings().effectsVolume));
+}
+
 }  // namespace detail
+
+void PauseSound(bool paused) {
+    if (!g_open) return;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
+}
 
 Handle LoadSound(const char* path, int buffers) {
     std::vector<unsigned char> bytes;
@@ -120,6 +143,7 @@ Handle LoadSound(const char* path, int buffers) {
     sound.firstChannel = g_channels;
     g_channels += sound.buffers;
     Mix_AllocateChannels(g_channels);
+    for (int c = sound.firstChannel; c < g_channels; ++c) Mix_Volume(c, MixerVolume(TheSettings().effectsVolume));
     g_sounds.push_back(std::move(sound));
     return static_cast<Handle>(g_sounds.size()) - 1;
 }
@@ -141,6 +165,7 @@ int PlaySound(Handle h, Play how) {
     int loops = how == Play::Loop ? -1 : 0;
     if (sound->music) {
         g_playing = sound->music;
+        Mix_VolumeMusic(MixerVolume(TheSettings().musicVolume));
         return Mix_PlayMusic(sound->music, how == Play::Loop ? -1 : 1) == 0 ? 0 : -1;
     }
     int channel = sound->firstChannel + sound->next;

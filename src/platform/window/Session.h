@@ -20,5 +20,7 @@ void ClosePad(SDL_JoystickID id);
 // Sound device, opened on a thread of its own while the pictures load; the first sound
 // load waits for it. Silent (SDL's dummy driver) when no real one opens.
 void OpenAudio();
+// The settings' music and effects volumes (nothing while muted), on every channel.
+void ApplyVolumes();
 
 }  // namespace plat::detail

@@ -18,6 +18,7 @@
 #include "platform/common/StartupHeap.h"
 #include "platform/window/FramePacer.h"
 #include "platform/window/Session.h"
+#include "platform/window/WindowMode.h"
 
 namespace plat {
 
@@ -120,8 +121,9 @@ int InitKit() {
     detail::OpenAudio();
 
     int w = g_mode.width > 0 ? g_mode.width : 800, h = g_mode.height > 0 ? g_mode.height : 600;
-    Uint32 flags = SDL_WINDOW_HIDDEN | (g_resizable ? SDL_WINDOW_RESIZABLE : 0);
-    session.window = SDL_CreateWindow(g_caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    Uint32 flags = SDL_WINDOW_HIDDEN | detail::WindowFlags() | (g_resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Rect place = detail::WindowPlace();
+    session.window = SDL_CreateWindow(g_caption.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!session.window) return FailSdl("cannot open the window");
     SetIcon(session.window);
     session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -130,6 +132,7 @@ int InitKit() {
     // One scale for both axes, the picture centred; whole multiples are not required.
     SDL_RenderSetLogicalSize(session.renderer, w, h);
     SDL_RenderSetIntegerScale(session.renderer, SDL_FALSE);
+    detail::ApplyWindowMode();
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
         return -1;
@@ -164,6 +167,7 @@ int ProcessMessages() {
     detail::Session& session = detail::TheSession();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (detail::HandleWindowEvent(event)) continue;
         switch (event.type) {
             case SDL_QUIT: session.quit = true; break;
             case SDL_JOYDEVICEADDED: detail::OpenPad(event.jdevice.which); break;

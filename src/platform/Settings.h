@@ -1,0 +1,46 @@
+// The player's comforts, remembered between runs: window, scaling, volumes, language,
+// calmer flashes and the keys. The game reads them; the back end applies them.
+#pragma once
+#include <string>
+
+namespace plat {
+
+enum class Language { Japanese, English };
+enum class Scaling { Smooth, Sharp };
+
+// The game's keys a player may move to other keys.
+enum KeyRole { kKeySwing, kKeyRightSwing, kKeyLeftSwing, kKeyUp, kKeyDown, kKeyHidden, kKeyRoles };
+
+constexpr int kVolumeSteps = 10;  // volumes run 0..10
+constexpr int kUnplaced = -1000000;  // a window position left to the desktop
+
+struct Settings {
+    int windowWidth = 800;
+    int windowHeight = 600;
+    int windowX = kUnplaced;
+    int windowY = kUnplaced;
+    bool fullscreen = false;
+    Scaling scaling = Scaling::Smooth;
+    int musicVolume = kVolumeSteps;
+    int effectsVolume = kVolumeSteps;
+    bool muted = false;
+    Language language = Language::Japanese;
+    bool reduceFlashing = false;
+    std::string keys[kKeyRoles];  // key names as the keyboard layer knows them; empty = the usual key
+};
+
+// What the game runs with. Defaults until LoadSettings; zorble-sim never loads any.
+Settings& TheSettings();
+
+// Reads the player's file (the language defaults to the system's when the file names none).
+// Damaged lines and an unreadable folder are said on stderr; the game plays on regardless.
+void LoadSettings();
+// Writes them back where they came from; says once when it cannot.
+void SaveSettings();
+
+// Hands volumes, mute, fullscreen and scaling to the back end after a change.
+void ApplySettings();
+// The music and every effect hold still while the game is paused.
+void PauseSound(bool paused);
+
+}  // namespace plat

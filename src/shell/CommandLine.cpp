@@ -1,0 +1,58 @@
+#include "shell/CommandLine.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Settings.h"
+
+#ifndef ZORBLE_VERSION
+#define ZORBLE_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zorble [OPTION]...\n"
+    "Zorble Zan: cut the falling logs and zorbles, leave the missiles alone.\n"
+    "\n"
+    "  --fullscreen     start fullscreen (F11 or Alt+Enter switches while playing)\n"
+    "  --window         start in a window\n"
+    "  --lang ja|en     Japanese or English pictures and texts (default: the system's)\n"
+    "  --help           show this and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Keys: Up/Down and Z in the menus; Z swings (one player); right and left Shift swing\n"
+    "(two players); Esc opens the settings; M mutes; F11 fullscreen.\n"
+    "Settings are kept in $XDG_CONFIG_HOME/zorble/settings.ini (~/.config/zorble/).\n";
+
+}  // namespace
+
+Launch ReadCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return Launch::Done;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("zorble %s\n", ZORBLE_VERSION);
+            return Launch::Done;
+        }
+    }
+    plat::LoadSettings();
+    plat::Settings& settings = plat::TheSettings();
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--fullscreen") == 0) {
+            settings.fullscreen = true;
+        } else if (std::strcmp(arg, "--window") == 0) {
+            settings.fullscreen = false;
+        } else if (std::strcmp(arg, "--lang") == 0 && i + 1 < argc &&
+                   (std::strcmp(argv[i + 1], "ja") == 0 || std::strcmp(argv[i + 1], "en") == 0)) {
+            settings.language = argv[++i][0] == 'j' ? plat::Language::Japanese : plat::Language::English;
+        } else {
+            std::fprintf(stderr, "zorble: unknown option %s (try --help)\n", arg);
+            return Launch::Unusable;
+        }
+    }
+    return Launch::Play;
+}

@@ -1,0 +1,9 @@
+// zorble's own command line: help, version, and choices that override the saved settings
+// for this run.
+#pragma once
+
+enum class Launch { Play, Done, Unusable };
+
+// Loads the saved settings, then applies the options over them. Done after --help or
+// --version (printed on stdout); Unusable after a message on stderr.
+Launch ReadCommandLine(int argc, char** argv);
