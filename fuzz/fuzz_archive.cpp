@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/ArchiveFile.h"
+#include "archive/ArchiveHeader.h"
 #include "archive/OpenArchive.h"
 
 using namespace arc;
@@ -43,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     OpenArchive a;
     if (a.Open(ScratchPath(), "Quenbric", 8) != ArchiveStatus::Ok) return 0;
+    // Listing is linear: no file entry can be reached twice, whatever the table claims.
+    std::uint64_t visits = 0;
+    a.ForEachFile([&](const std::string&, const ArchiveEntry&) { return ++visits, true; });
+    const ArchiveHeader& h = a.Header();
+    if (visits > (h.tableSize - h.fileTableOffset) / h.FileEntrySize()) __builtin_trap();
     std::vector<std::string> paths;
     a.ForEachFile([&](const std::string& p, const ArchiveEntry& e) {
         ReadAll(a, e);

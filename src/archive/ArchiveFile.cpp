@@ -1,8 +1,5 @@
 #include "archive/ArchiveFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <new>
 
@@ -12,10 +9,6 @@
 #include "archive/OpenArchive.h"
 
 namespace arc {
-
-ArchiveFile::~ArchiveFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
 
 ArchiveStatus ArchiveFile::Open(const OpenArchive& archive, const ArchiveEntry& entry) {
     archive_ = &archive;
@@ -28,7 +21,7 @@ ArchiveStatus ArchiveFile::Open(const OpenArchive& archive, const ArchiveEntry& 
     std::uint64_t stored = entry.compressed ? entry.compressedSize : entry.size;
     if (!InRange(start_, stored, archive.FileSize())) return ArchiveStatus::Corrupt;
     if (size_ > static_cast<std::uint64_t>(INT64_MAX)) return ArchiveStatus::Corrupt;
-    fd_ = ::open(archive.DiskPath().c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = archive.Fd();
     if (fd_ < 0) return ArchiveStatus::IoError;
     return entry.compressed ? Decode() : ArchiveStatus::Ok;
 }

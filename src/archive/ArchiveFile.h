@@ -13,7 +13,6 @@ class OpenArchive;
 
 class ArchiveFile : public FileReader {
 public:
-    ~ArchiveFile() override;
     // Corrupt when the entry's data do not lie in the archive or its stream does not decode.
     ArchiveStatus Open(const OpenArchive& archive, const ArchiveEntry& entry);
     std::uint64_t Read(void* buffer, std::uint64_t count) override;
@@ -25,7 +24,7 @@ private:
 
     const OpenArchive* archive_ = nullptr;
     ArchiveEntry entry_;
-    int fd_ = -1;
+    int fd_ = -1;  // the archive's own: positioned reads share it
     std::uint64_t start_ = 0;  // file offset of the stored bytes
     std::unique_ptr<std::uint8_t[]> decoded_;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ struct ResolutionCache {
     std::string probedPath;
     std::string diskPath;
     std::size_t prefixLength = 0;
+    std::size_t prefixComponents = 0;
 };
 
 struct State {
@@ -105,11 +107,20 @@ int UseArchive(State& s, const std::string& probedPath, const std::string& diskP
     return slot;
 }
 
+// How many leading components of `p` are the current folder's: archives are looked for only
+// below it, so that nothing planted in a parent folder can stand in for the game's data.
+std::size_t FirstCandidate(const ArchivePath& p, const ArchivePath& here) {
+    const auto& a = p.Components();
+    const auto& b = here.Components();
+    if (a.size() <= b.size() || !std::equal(b.begin(), b.end(), a.begin())) return a.size();
+    return b.size() + 1;
+}
+
 // Finds the archive a path lies in; -1 when none. `inner` gets the path inside it.
-int Resolve(State& s, const ArchivePath& p, std::string& inner) {
+int Resolve(State& s, const ArchivePath& p, std::size_t first, std::string& inner) {
     const std::string& upper = p.Upper();
     ResolutionCache& c = s.cache;
-    if (c.valid && c.prefixLength > 0 && upper.size() > c.prefixLength &&
+    if (c.valid && c.prefixComponents >= first && c.prefixLength > 0 && upper.size() > c.prefixLength &&
         upper.compare(0, c.prefixLength, c.probedPath, 0, c.prefixLength) == 0 &&
         upper[c.prefixLength] == '\\') {
         inner = upper.substr(c.prefixLength + 1);
@@ -117,7 +128,7 @@ int Resolve(State& s, const ArchivePath& p, std::string& inner) {
     }
     const std::string ext = std::string(".") + Extension(s);
     std::size_t n = p.Components().size();
-    for (std::size_t k = 1; k < n; ++k) {  // the file's own name is never a candidate
+    for (std::size_t k = first; k < n; ++k) {  // the file's own name is never a candidate
         std::string prefix = p.UpperPrefix(k);
         std::string probed = prefix + ext;
         std::string disk = p.DiskPrefix(k) + ext;
@@ -127,6 +138,7 @@ int Resolve(State& s, const ArchivePath& p, std::string& inner) {
         c.probedPath = probed;
         c.diskPath = disk;
         c.prefixLength = prefix.size();
+        c.prefixComponents = k;
         inner = upper.substr(prefix.size() + 1);
         return slot;
     }
@@ -181,9 +193,10 @@ int ArchiveFileSystem::Open(const char* path) {
     std::unique_ptr<FileSlot> fs(new (std::nothrow) FileSlot);
     if (!fs) return Fail(ArchiveStatus::NoMemory);
 
-    ArchivePath p = ArchivePath::Normalise(CurrentDir(), path);
+    const std::string here = CurrentDir();
+    ArchivePath p = ArchivePath::Normalise(here, path);
     std::string inner;
-    int archiveSlot = Resolve(s, p, inner);
+    int archiveSlot = Resolve(s, p, FirstCandidate(p, ArchivePath::Normalise(here, ".")), inner);
     if (archiveSlot >= 0) {
         ArchiveSlot& as = *s.archives[archiveSlot];
         ArchiveEntry e;

@@ -1,5 +1,6 @@
 // The file layer under the game's loaders: serves each path from a packed archive lying
-// on the path, or else from the loose file. One set of settings for the whole process.
+// on the path below the current folder, or else from the loose file. One set of settings
+// for the whole process.
 #pragma once
 #include <cstdint>
 

@@ -12,6 +12,7 @@ const char* StatusText(ArchiveStatus s) {
         case ArchiveStatus::NoMemory: return "out of memory";
         case ArchiveStatus::TooManyOpen: return "too many open files";
         case ArchiveStatus::BadArgument: return "bad argument";
+        case ArchiveStatus::TooLarge: return "too large";
     }
     return "unknown";
 }

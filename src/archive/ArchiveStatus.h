@@ -12,6 +12,7 @@ enum class ArchiveStatus {
     NoMemory,
     TooManyOpen,  // the file or archive table is full
     BadArgument,
+    TooLarge,     // beyond what the format or a set limit allows
 };
 
 const char* StatusText(ArchiveStatus s);

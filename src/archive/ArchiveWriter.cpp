@@ -1,11 +1,14 @@
 #include "archive/ArchiveWriter.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <map>
+#include <memory>
 
 #include "archive/ArchiveHeader.h"
 #include "archive/ArchiveKey.h"
@@ -53,7 +56,8 @@ ArchiveStatus AddName(std::vector<std::uint8_t>& names, const std::string& utf8,
     return ArchiveStatus::Ok;
 }
 
-ArchiveStatus BuildTree(const std::vector<WriterFile>& files, std::vector<Node>& nodes) {
+ArchiveStatus BuildTree(const std::vector<WriterFile>& files, std::uint32_t cp,
+                        std::vector<Node>& nodes) {
     nodes.assign(1, Node());
     nodes[0].directory = true;
     std::vector<std::map<std::string, int>> index(1);
@@ -64,7 +68,7 @@ ArchiveStatus BuildTree(const std::vector<WriterFile>& files, std::vector<Node>&
         while (true) {
             std::size_t j = path.find('/', i);
             std::string part = path.substr(i, j == std::string::npos ? std::string::npos : j - i);
-            if (part.empty() || part == "." || part == "..") return ArchiveStatus::BadArgument;
+            if (!ArchiveWriter::StorableName(part, cp)) return ArchiveStatus::BadArgument;
             bool last = j == std::string::npos;
             auto it = index[cur].find(part);
             if (it != index[cur].end()) {
@@ -98,8 +102,7 @@ ArchiveStatus ArchiveWriter::Write(const std::vector<WriterFile>& files, const W
     if (o.version < 0 || o.version > 6) return ArchiveStatus::BadArgument;
     ArchiveHeader h;
     h.version = static_cast<std::uint16_t>(o.version);
-    h.codePage = o.codePage ? o.codePage : (o.version >= 4 ? 65001u : 932u);
-    if (o.version < 4) h.codePage = 932;
+    h.codePage = CodePageOf(o);
     const bool wide = h.Wide();
     const std::uint64_t limit = wide ? UINT64_MAX : 0xFFFFFFFFu;
     ArchiveKey key = o.unscrambled ? ArchiveKey::Fallback()
@@ -107,7 +110,7 @@ ArchiveStatus ArchiveWriter::Write(const std::vector<WriterFile>& files, const W
                                               o.hasKey ? o.keyString.size() : 0);
 
     std::vector<Node> nodes;
-    ArchiveStatus s = BuildTree(files, nodes);
+    ArchiveStatus s = BuildTree(files, h.codePage, nodes);
     if (s != ArchiveStatus::Ok) return s;
 
     // Breadth first: each directory's entries lie together in the file table.
@@ -147,7 +150,7 @@ ArchiveStatus ArchiveWriter::Write(const std::vector<WriterFile>& files, const W
             n.storedSize = stored.size();
             out.insert(out.end(), stored.begin(), stored.end());
             key.Apply(out.data() + at, stored.size(), h.SizeKeyed() ? data.size() : at);
-            if (!wide && (data.size() > limit || out.size() > limit)) return ArchiveStatus::Corrupt;
+            if (!wide && (data.size() > limit || out.size() > limit)) return ArchiveStatus::TooLarge;
         }
     }
     h.tableOffset = out.size();
@@ -193,7 +196,7 @@ ArchiveStatus ArchiveWriter::Write(const std::vector<WriterFile>& files, const W
     table.insert(table.end(), records.begin(), records.end());
     h.tableSize = table.size();
     if (table.size() > 0xFFFFFFFFu || (!wide && h.tableOffset + table.size() > limit)) {
-        return ArchiveStatus::Corrupt;
+        return ArchiveStatus::TooLarge;
     }
     key.Apply(table.data(), table.size(), h.SizeKeyed() ? 0 : h.tableOffset);
     out.insert(out.end(), table.begin(), table.end());
@@ -205,44 +208,107 @@ ArchiveStatus ArchiveWriter::Write(const std::vector<WriterFile>& files, const W
     return ArchiveStatus::Ok;
 }
 
-ArchiveStatus ArchiveWriter::Collect(const std::string& dir, std::vector<WriterFile>& files) {
-    std::vector<std::string> pending{""};
-    while (!pending.empty()) {
-        std::string rel = pending.back();
-        pending.pop_back();
-        std::string full = rel.empty() ? dir : dir + "/" + rel;
-        DIR* d = ::opendir(full.c_str());
-        if (!d) return ArchiveStatus::NotFound;
+std::uint32_t ArchiveWriter::CodePageOf(const WriterOptions& o) {
+    if (o.version < 4) return 932;
+    return o.codePage ? o.codePage : 65001u;
+}
+
+bool ArchiveWriter::StorableName(const std::string& name, std::uint32_t codePage) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos) {
+        return false;
+    }
+    // The reader must give back exactly this name.
+    std::string bytes, back;
+    return CodePage::FromUtf8(codePage, name, bytes) && NameKey::Make(bytes, codePage).valid &&
+           CodePage::ToUtf8(codePage, bytes, back) && back == name;
+}
+
+namespace {
+
+struct Collector {
+    std::vector<WriterFile>& files;
+    std::vector<std::string>& warnings;
+    std::uint64_t total = 0;
+
+    ArchiveStatus ReadFile(int fd, const std::string& rel, const struct stat& st) {
+        std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+        if (size > ArchiveWriter::kMaxTotalBytes - total) return ArchiveStatus::TooLarge;
+        total += size;
+        WriterFile wf;
+        wf.path = rel;
+        // Seconds since 1601 in 100 ns steps.
+        wf.fileTime = (static_cast<std::uint64_t>(st.st_mtime) + 11644473600ull) * 10000000ull;
+        wf.data.resize(static_cast<std::size_t>(size));
+        std::size_t got = 0;
+        while (got < wf.data.size()) {
+            ssize_t n = ::read(fd, wf.data.data() + got, wf.data.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return ArchiveStatus::IoError;
+            got += static_cast<std::size_t>(n);
+        }
+        files.push_back(std::move(wf));
+        return ArchiveStatus::Ok;
+    }
+
+    // Reads the folder open as `dirFd` (taken over); `rel` is its inner path.
+    ArchiveStatus Folder(int dirFd, const std::string& rel, int depth) {
+        DIR* d = ::fdopendir(dirFd);
+        if (!d) {
+            ::close(dirFd);
+            return ArchiveStatus::IoError;
+        }
+        std::unique_ptr<DIR, int (*)(DIR*)> guard(d, ::closedir);
         std::vector<std::string> names;
+        errno = 0;
         while (dirent* e = ::readdir(d)) {
             std::string n = e->d_name;
             if (n != "." && n != "..") names.push_back(n);
         }
-        ::closedir(d);
+        if (errno != 0) return ArchiveStatus::IoError;
         std::sort(names.begin(), names.end());
         for (const std::string& n : names) {
             std::string r = rel.empty() ? n : rel + "/" + n;
-            std::string p = dir + "/" + r;
-            struct stat st;
-            if (::stat(p.c_str(), &st) != 0) return ArchiveStatus::IoError;
-            if (S_ISDIR(st.st_mode)) {
-                pending.push_back(r);
+            // Never through a link: a link could lead anywhere outside the folder packed.
+            int fd = ::openat(dirfd(d), n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0 && errno == ELOOP) {
+                warnings.push_back(r + ": a symbolic link, not followed");
                 continue;
             }
-            if (!S_ISREG(st.st_mode)) continue;
-            WriterFile wf;
-            wf.path = r;
-            // Seconds since 1601 in 100 ns steps.
-            wf.fileTime = (static_cast<std::uint64_t>(st.st_mtime) + 11644473600ull) * 10000000ull;
-            std::FILE* f = std::fopen(p.c_str(), "rb");
-            if (!f) return ArchiveStatus::IoError;
-            wf.data.resize(static_cast<std::size_t>(st.st_size));
-            std::size_t got = wf.data.empty() ? 0 : std::fread(wf.data.data(), 1, wf.data.size(), f);
-            std::fclose(f);
-            if (got != wf.data.size()) return ArchiveStatus::IoError;
-            files.push_back(std::move(wf));
+            if (fd < 0) return ArchiveStatus::IoError;
+            struct stat st;
+            if (::fstat(fd, &st) != 0) {
+                ::close(fd);
+                return ArchiveStatus::IoError;
+            }
+            ArchiveStatus s = ArchiveStatus::Ok;
+            if (S_ISDIR(st.st_mode)) {
+                if (depth >= ArchiveWriter::kMaxDepth) {
+                    ::close(fd);
+                    return ArchiveStatus::TooLarge;
+                }
+                s = Folder(fd, r, depth + 1);
+                if (s != ArchiveStatus::Ok) return s;
+                continue;
+            }
+            if (S_ISREG(st.st_mode)) s = ReadFile(fd, r, st);
+            else warnings.push_back(r + ": not a regular file, skipped");
+            ::close(fd);
+            if (s != ArchiveStatus::Ok) return s;
         }
+        return ArchiveStatus::Ok;
     }
+};
+
+}  // namespace
+
+ArchiveStatus ArchiveWriter::Collect(const std::string& dir, std::vector<WriterFile>& files,
+                                     std::vector<std::string>& warnings) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return ArchiveStatus::NotFound;
+    Collector c{files, warnings};
+    ArchiveStatus s = c.Folder(fd, std::string(), 0);
+    if (s != ArchiveStatus::Ok) return s;
     std::sort(files.begin(), files.end(),
               [](const WriterFile& a, const WriterFile& b) { return a.path < b.path; });
     return ArchiveStatus::Ok;

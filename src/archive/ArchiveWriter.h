@@ -25,13 +25,25 @@ struct WriterOptions {
 
 class ArchiveWriter {
 public:
+    // The most that Collect reads, all files together: the writer holds them all at once.
+    static constexpr std::uint64_t kMaxTotalBytes = std::uint64_t{2} << 30;
+    static constexpr int kMaxDepth = 256;
+
     // Packs `files` into `out`. BadArgument for an unusable version, name or duplicate path;
-    // Corrupt when the data do not fit the version's 32-bit offsets.
+    // TooLarge when the data do not fit the version's 32-bit offsets.
     static ArchiveStatus Write(const std::vector<WriterFile>& files, const WriterOptions& options,
                                std::vector<std::uint8_t>& out);
 
-    // Reads every regular file under `dir` (inner paths relative to it, sorted).
-    static ArchiveStatus Collect(const std::string& dir, std::vector<WriterFile>& files);
+    // Reads every regular file under `dir` (inner paths relative to it, sorted). Links are
+    // never followed and other non-regular files not read: each is named in `warnings`.
+    // TooLarge beyond kMaxTotalBytes or kMaxDepth.
+    static ArchiveStatus Collect(const std::string& dir, std::vector<WriterFile>& files,
+                                 std::vector<std::string>& warnings);
+
+    // The code page names are stored in under these options.
+    static std::uint32_t CodePageOf(const WriterOptions& options);
+    // True when one path component can be stored and is read back as the same name.
+    static bool StorableName(const std::string& name, std::uint32_t codePage);
 };
 
 }  // namespace arc

@@ -13,7 +13,8 @@ LooseFile::~LooseFile() {
 }
 
 ArchiveStatus LooseFile::Open(const std::string& diskPath) {
-    fd_ = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, then only a regular file: a FIFO or a device is no file of the game's.
+    fd_ = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) return ArchiveStatus::NotFound;
     struct stat st;
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return ArchiveStatus::NotFound;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <new>
 #include <unordered_set>
 
@@ -43,7 +45,8 @@ OpenArchive::~OpenArchive() {
 ArchiveStatus OpenArchive::Open(const std::string& diskPath, const char* keyString,
                                 std::size_t keyLength) {
     diskPath_ = diskPath;
-    fd_ = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO or a device in the archive's place must not hold the open.
+    fd_ = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) return ArchiveStatus::NotFound;
     struct stat st;
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return ArchiveStatus::NotArchive;
@@ -249,27 +252,44 @@ ArchiveStatus OpenArchive::ForEachFile(
     struct Pending {
         std::uint64_t dir;
         std::string prefix;
+        std::uint64_t depth;
     };
-    std::vector<Pending> stack{{0, std::string()}};
+    // The folders must form a tree: each folder reached once, no two folders sharing or
+    // overlapping file entries, paths of bounded depth and length. Anything else could make
+    // a small table list without end.
+    std::vector<Pending> stack{{0, std::string(), 0}};
     std::unordered_set<std::uint64_t> seen{0};
+    std::map<std::uint64_t, std::uint64_t> ranges;  // first entry -> one past the last
+    const std::uint64_t step = header_.FileEntrySize();
     while (!stack.empty()) {
         Pending cur = std::move(stack.back());
         stack.pop_back();
         DirectoryRecord d;
         ArchiveStatus s = DirectoryAt(cur.dir, d);
         if (s != ArchiveStatus::Ok) return s;
+        if (d.fileCount > 0) {
+            std::uint64_t end = d.firstEntryOffset + d.fileCount * step;  // in range: checked
+            auto next = ranges.lower_bound(d.firstEntryOffset);
+            if (next != ranges.end() && next->first < end) return ArchiveStatus::Corrupt;
+            if (next != ranges.begin() && std::prev(next)->second > d.firstEntryOffset) {
+                return ArchiveStatus::Corrupt;
+            }
+            ranges.emplace_hint(next, d.firstEntryOffset, end);
+        }
         std::vector<Pending> subdirs;
         for (std::uint64_t i = 0; i < d.fileCount; ++i) {
             ArchiveEntry e;
-            s = EntryAt(d.firstEntryOffset + i * header_.FileEntrySize(), e);
+            s = EntryAt(d.firstEntryOffset + i * step, e);
             if (s != ArchiveStatus::Ok) return s;
             std::string name;
             s = DisplayName(e, name);
             if (s != ArchiveStatus::Ok) return s;
+            if (cur.prefix.size() + name.size() > kMaxPathBytes) return ArchiveStatus::Corrupt;
             std::string path = cur.prefix + name;
             if (e.IsDirectory()) {
+                if (cur.depth + 1 > kMaxDepth) return ArchiveStatus::Corrupt;
                 if (!seen.insert(e.dataOffset).second) return ArchiveStatus::Corrupt;  // a cycle
-                subdirs.push_back({e.dataOffset, path + "/"});
+                subdirs.push_back({e.dataOffset, path + "/", cur.depth + 1});
             } else if (!visit(path, e)) {
                 return ArchiveStatus::Ok;
             }

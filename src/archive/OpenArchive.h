@@ -35,9 +35,14 @@ public:
     // The display name (letter case kept) of an entry, in UTF-8.
     ArchiveStatus DisplayName(const ArchiveEntry& entry, std::string& name) const;
 
+    // Longest inner path and deepest folder nesting that ForEachFile accepts.
+    static constexpr std::uint64_t kMaxPathBytes = 4096;
+    static constexpr std::uint64_t kMaxDepth = 256;
+
     // Visits every file (not directory) with its inner path ('/' separators): a folder's files
-    // in entry order, then its subfolders depth first. Corrupt on any bad part of the table,
-    // a directory cycle included. `visit` returns false to stop.
+    // in entry order, then its subfolders depth first. Corrupt on any bad part of the table:
+    // a folder reached twice, folders sharing entries, a path too deep or too long.
+    // `visit` returns false to stop.
     ArchiveStatus ForEachFile(
         const std::function<bool(const std::string&, const ArchiveEntry&)>& visit) const;
 
@@ -45,6 +50,8 @@ public:
     const ArchiveKey& Key() const { return key_; }
     const std::string& DiskPath() const { return diskPath_; }
     std::uint64_t FileSize() const { return fileSize_; }
+    // The open archive file, for positioned reads of its entries.
+    int Fd() const { return fd_; }
 
 private:
     // A directory's entries sorted by (directory bit << 32 | checksum << 16 | units, entry

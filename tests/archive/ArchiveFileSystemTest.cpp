@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,6 +133,18 @@ TEST_F(GameFolder, ShorterPrefixIsTriedFirst) {
     EXPECT_EQ(Slurp("game/data/Image/back_01.png"), "outer");
 }
 
+TEST_F(GameFolder, ArchivesAreLookedForOnlyBelowTheCurrentFolderAndNeverWaitedOn) {
+    Pack("game.dat", {{"data/Image/back_01.png", fixture::Text("planted"), 0}});  // a parent's
+    Loose("game/data/Image/back_01.png", "loose back");
+    ASSERT_EQ(::chdir((dir_ / "game").c_str()), 0);
+    EXPECT_EQ(Slurp("data/Image/back_01.png"), "loose back");
+    // A FIFO in the archive's or the file's place is neither, and is not waited on.
+    ASSERT_EQ(::mkfifo("data.dat", 0600), 0);
+    ASSERT_EQ(::mkfifo("data/Image/fifo.png", 0600), 0);
+    EXPECT_EQ(Slurp("data/Image/back_01.png"), "loose back");
+    EXPECT_EQ(Slurp("data/Image/fifo.png"), "<fail>");
+}
+
 TEST_F(GameFolder, ArchiveNameMatchesWhateverItsCase) {
     Pack("Data.DAT", Packed());
     EXPECT_EQ(Slurp("data/Image/back_01.png"), "packed back");
@@ -259,31 +272,24 @@ TEST_F(GameFolder, FullArchiveTableMakesWayOnlyForArchivesNotInUse) {
     for (std::size_t i = 1; i < held.size(); ++i) EXPECT_EQ(FS::Close(held[i]), 0);
 }
 
-// Opening stops cleanly at the 32768-file table, or sooner at the process's descriptor
-// limit, and a closed file makes room again.
+// Opening stops cleanly at the 32768-file table and a closed file makes room again. Entries
+// of an archive share its descriptor, so even a low descriptor limit does not come first.
 TEST_F(GameFolder, OpenFilesStopCleanlyAtTheLimit) {
     constexpr int kMax = ArchiveFileSystem::kMaxFiles;
     rlimit fds{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &fds), 0);
     const rlimit before = fds;
-    fds.rlim_cur = std::min<rlim_t>(fds.rlim_max, kMax + 256);
+    fds.rlim_cur = std::min<rlim_t>(fds.rlim_max, 1024);
     setrlimit(RLIMIT_NOFILE, &fds);
     getrlimit(RLIMIT_NOFILE, &fds);
-    const bool tableReachable = fds.rlim_cur >= static_cast<rlim_t>(kMax) + 64;
 
     Pack("data.dat", Packed());
     std::vector<int> held;
     int h;
     while (held.size() <= static_cast<std::size_t>(kMax) && (h = FS::Open("data/Image/back_01.png")) != 0)
         held.push_back(h);
-    const ArchiveStatus why = FS::LastStatus();
-    EXPECT_LE(held.size(), static_cast<std::size_t>(kMax));
-    if (tableReachable) {
-        EXPECT_EQ(held.size(), static_cast<std::size_t>(kMax));
-        EXPECT_EQ(why, ArchiveStatus::TooManyOpen);
-    } else {
-        EXPECT_EQ(why, ArchiveStatus::IoError) << "stopped after " << held.size();
-    }
+    EXPECT_EQ(held.size(), static_cast<std::size_t>(kMax));
+    EXPECT_EQ(FS::LastStatus(), ArchiveStatus::TooManyOpen);
     ASSERT_EQ(FS::Close(held[held.size() / 2]), 0);
     EXPECT_EQ(Slurp("data/Image/back_01.png"), "packed back");
     for (std::size_t i = 0; i < held.size(); ++i)

@@ -1,14 +1,17 @@
 // zorble-pack: makes, inspects and reads the game's packed archives.
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Destination.h"
+#include "OutputFile.h"
 #include "archive/ArchiveFile.h"
 #include "archive/ArchiveFileSystem.h"
 #include "archive/ArchiveWriter.h"
@@ -23,6 +26,10 @@ using namespace arc;
 namespace {
 
 constexpr int kOk = 0, kFailed = 1, kUsage = 2;
+// What extract or cat may write unless --max-output says otherwise: hundreds of times the
+// game's own data, far below what a crafted table could claim.
+constexpr std::uint64_t kDefaultMaxOutput = std::uint64_t{2} << 30;
+constexpr std::size_t kChunk = 1 << 16;
 
 struct Args {
     std::string command;
@@ -33,6 +40,7 @@ struct Args {
     bool unscrambled = false;
     std::uint32_t codePage = 0;
     std::string ext = "dat";
+    std::uint64_t maxOutput = kDefaultMaxOutput;
     std::vector<std::string> positional;
 };
 
@@ -52,6 +60,15 @@ bool ParseInt(const char* s, long lo, long hi, long& v) {
     v = std::strtol(s, &end, 10);
     return *s && *end == 0 && errno == 0 && v >= lo && v <= hi;
 }
+
+bool ParseU64(const char* s, std::uint64_t& v) {
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtoull(s, &end, 10);
+    return *s >= '0' && *s <= '9' && *end == 0 && errno == 0;
+}
+
+void Warn(const std::string& what) { std::fprintf(stderr, "zorble-pack: warning: %s\n", what.c_str()); }
 
 // Parses options anywhere on the line; "--" ends them. Returns -1 when usable.
 int Parse(int argc, char** argv, Args& a) {
@@ -88,6 +105,8 @@ int Parse(int argc, char** argv, Args& a) {
         } else if (s == "--code-page" && a.command == "create") {
             if (!value(v) || !ParseInt(v, 1, 65535, n)) return Usage("--code-page takes a number");
             a.codePage = static_cast<std::uint32_t>(n);
+        } else if (s == "--max-output" && (a.command == "extract" || a.command == "cat")) {
+            if (!value(v) || !ParseU64(v, a.maxOutput)) return Usage("--max-output takes a number of bytes");
         } else if (s == "--ext" && a.command == "open") {
             if (!value(v)) return Usage("--ext needs a value");
             a.ext = v;
@@ -102,23 +121,40 @@ bool WriteAll(std::FILE* f, const std::uint8_t* p, std::size_t n) {
     return n == 0 || std::fwrite(p, 1, n, f) == n;
 }
 
-bool MakeDirs(const std::string& path) {
-    for (std::size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            std::string d = path.substr(0, i);
-            if (::mkdir(d.c_str(), 0777) != 0 && errno != EEXIST) return false;
-        }
+// Copies an opened entry out in pieces; false when a write fails.
+template <typename Sink>
+bool CopyOut(ArchiveFile& f, Sink sink) {
+    std::vector<std::uint8_t> buf(kChunk);
+    while (std::uint64_t n = f.Read(buf.data(), buf.size())) {
+        if (!sink(buf.data(), static_cast<std::size_t>(n))) return false;
     }
     return true;
 }
 
-ArchiveStatus ReadEntry(const OpenArchive& a, const ArchiveEntry& e, std::vector<std::uint8_t>& out) {
-    ArchiveFile f;
-    ArchiveStatus s = f.Open(a, e);
-    if (s != ArchiveStatus::Ok) return s;
-    out.resize(f.Size());
-    if (f.Read(out.data(), out.size()) != out.size()) return ArchiveStatus::Corrupt;
-    return ArchiveStatus::Ok;
+// A name as list shows it: control characters (C0, DEL and C1) escaped, so that no name can
+// forge a line or drive the terminal.
+std::string Escaped(const std::string& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        bool c1 = c == 0xC2 && i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xE0) == 0x80;
+        if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c < 0x20 || c == 0x7F || c1) {
+            int n = c1 ? 2 : 1;
+            for (int k = 0; k < n; ++k, ++i) {
+                unsigned char b = static_cast<unsigned char>(name[i]);
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 15];
+            }
+            --i;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
 }
 
 int OpenArchiveArg(const Args& a, const std::string& path, OpenArchive& archive) {
@@ -129,10 +165,14 @@ int OpenArchiveArg(const Args& a, const std::string& path, OpenArchive& archive)
 }
 
 int Create(const Args& a) {
-    if (a.positional.size() != 2) return Usage("create takes SRC_DIR OUT_FILE");
+    if (a.positional.size() != 2 || a.positional[1].empty()) return Usage("create takes SRC_DIR OUT_FILE");
+    const std::string& src = a.positional[0];
     std::vector<WriterFile> files;
-    ArchiveStatus s = ArchiveWriter::Collect(a.positional[0], files);
-    if (s != ArchiveStatus::Ok) return Failed(a.positional[0], "cannot read the folder");
+    std::vector<std::string> warnings;
+    ArchiveStatus s = ArchiveWriter::Collect(src, files, warnings);
+    for (const std::string& w : warnings) Warn(src + "/" + w);
+    if (s == ArchiveStatus::TooLarge) return Failed(src, "too large to pack");
+    if (s != ArchiveStatus::Ok) return Failed(src, "cannot read the folder");
     WriterOptions o;
     o.version = a.version;
     o.compress = !a.store;
@@ -140,19 +180,34 @@ int Create(const Args& a) {
     o.keyString = a.key;
     o.unscrambled = a.unscrambled;
     o.codePage = a.codePage;
+    // Refuse here, naming the file, what the reader would refuse later.
+    const std::uint32_t cp = ArchiveWriter::CodePageOf(o);
+    for (const WriterFile& f : files) {
+        for (std::size_t i = 0, j; i <= f.path.size(); i = j + 1) {
+            j = f.path.find('/', i);
+            if (j == std::string::npos) j = f.path.size();
+            if (!ArchiveWriter::StorableName(f.path.substr(i, j - i), cp)) {
+                return Failed(src + "/" + f.path, "a name the archive cannot hold");
+            }
+        }
+    }
     std::vector<std::uint8_t> out;
     s = ArchiveWriter::Write(files, o, out);
-    if (s == ArchiveStatus::BadArgument) return Failed(a.positional[0], "a name cannot be stored");
+    if (s == ArchiveStatus::BadArgument) return Failed(src, "a name cannot be stored");
     if (s != ArchiveStatus::Ok) return Failed(a.positional[1], "too large for this version");
-    std::string tmp = a.positional[1] + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return Failed(a.positional[1], "cannot write");
-    bool ok = WriteAll(f, out.data(), out.size());
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), a.positional[1].c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return Failed(a.positional[1], "cannot write");
+    OutputFile file;
+    if (const char* why = file.Begin(a.positional[1])) return Failed(a.positional[1], why);
+    if (!file.WriteAll(out.data(), out.size()) || !file.Close()) return Failed(a.positional[1], "cannot write");
+    // Read it back: every file must be listed again before the archive replaces anything.
+    OpenArchive back;
+    std::size_t listed = 0;
+    if (back.Open(file.TempPath(), a.hasKey ? a.key.c_str() : nullptr, a.key.size()) != ArchiveStatus::Ok ||
+        back.ForEachFile([&](const std::string&, const ArchiveEntry&) { return ++listed, true; }) !=
+            ArchiveStatus::Ok ||
+        listed != files.size()) {
+        return Failed(a.positional[1], "the archive does not read back");
     }
+    if (const char* why = file.Commit()) return Failed(a.positional[1], why);
     return kOk;
 }
 
@@ -171,7 +226,7 @@ int List(const Args& a) {
             bad = ArchiveStatus::Corrupt;
             return false;
         }
-        text += path + "\t" + std::to_string(e.size) + "\t" +
+        text += Escaped(path) + "\t" + std::to_string(e.size) + "\t" +
                 (e.compressed ? std::to_string(e.compressedSize) : std::string("-")) + "\n";
         return true;
     });
@@ -183,29 +238,67 @@ int List(const Args& a) {
     return kOk;
 }
 
+// The files extract writes: every file of the table that lookup reaches by its own path
+// (of duplicate names, the one lookup finds), checked whole before anything is written.
+int PlanExtract(const Args& a, const OpenArchive& archive,
+                std::vector<std::pair<std::string, ArchiveEntry>>& plan) {
+    const std::string& name = a.positional[0];
+    std::set<std::string> files, folders;
+    std::uint64_t total = 0;
+    ArchiveStatus bad = ArchiveStatus::Ok;
+    ArchiveStatus s = archive.ForEachFile([&](const std::string& p, const ArchiveEntry& e) {
+        ArchiveEntry found;
+        bad = archive.Lookup(p, found);
+        if (bad == ArchiveStatus::NotFound || (bad == ArchiveStatus::Ok && found.offset != e.offset)) {
+            bad = ArchiveStatus::Ok;
+            return true;  // shadowed by an earlier entry of the same name
+        }
+        if (bad != ArchiveStatus::Ok) return false;
+        for (std::size_t k = p.find('/'); k != std::string::npos; k = p.find('/', k + 1)) {
+            folders.insert(p.substr(0, k));
+        }
+        files.insert(p);
+        total += e.size;
+        plan.emplace_back(p, e);
+        return total <= a.maxOutput;
+    });
+    if (s == ArchiveStatus::Ok) s = bad;
+    if (s != ArchiveStatus::Ok) return Failed(name, StatusText(s));
+    if (total > a.maxOutput) return Failed(name, "expands beyond --max-output");
+    for (const std::string& f : files) {
+        if (folders.count(f)) return Failed(name + ": " + f, "a file and a folder of one name");
+    }
+    for (auto& [path, e] : plan) {
+        ArchiveFile f;
+        s = f.Open(archive, e);
+        if (s != ArchiveStatus::Ok) return Failed(name + ": " + path, StatusText(s));
+    }
+    return kOk;
+}
+
 int Extract(const Args& a) {
-    if (a.positional.size() != 2) return Usage("extract takes ARCHIVE DEST_DIR");
+    if (a.positional.size() != 2 || a.positional[1].empty()) {
+        return Usage("extract takes ARCHIVE DEST_DIR");
+    }
     OpenArchive archive;
     int r = OpenArchiveArg(a, a.positional[0], archive);
     if (r != kOk) return r;
-    // Check the whole table first so that a corrupt archive writes nothing.
-    std::vector<std::pair<std::string, ArchiveEntry>> all;
-    ArchiveStatus s = archive.ForEachFile([&](const std::string& p, const ArchiveEntry& e) {
-        all.emplace_back(p, e);
-        return true;
-    });
-    if (s != ArchiveStatus::Ok) return Failed(a.positional[0], StatusText(s));
-    std::vector<std::uint8_t> data;
-    for (auto& [path, e] : all) {
-        s = ReadEntry(archive, e, data);
-        if (s != ArchiveStatus::Ok) return Failed(a.positional[0] + ": " + path, StatusText(s));
+    std::vector<std::pair<std::string, ArchiveEntry>> plan;
+    r = PlanExtract(a, archive, plan);
+    if (r != kOk) return r;
+    Destination dest;
+    if (!dest.Open(a.positional[1])) return Failed(a.positional[1], "cannot make the folder");
+    for (auto& [path, e] : plan) {
         std::string out = a.positional[1] + "/" + path;
-        std::size_t slash = out.rfind('/');
-        if (!MakeDirs(out.substr(0, slash))) return Failed(out, "cannot make the folder");
-        std::FILE* f = std::fopen(out.c_str(), "wb");
-        if (!f) return Failed(out, "cannot write");
-        bool ok = WriteAll(f, data.data(), data.size());
-        if (std::fclose(f) != 0 || !ok) return Failed(out, "cannot write");
+        ArchiveFile f;
+        ArchiveStatus s = f.Open(archive, e);
+        if (s != ArchiveStatus::Ok) return Failed(a.positional[0] + ": " + path, StatusText(s));
+        int fd = dest.Create(path);
+        if (fd < 0) {
+            return Failed(out, errno == ELOOP || errno == ENOTDIR ? "a link or a file stands in the way" : "cannot write");
+        }
+        bool ok = CopyOut(f, [&](const std::uint8_t* p, std::size_t n) { return OutputFile::WriteFd(fd, p, n); });
+        if (::close(fd) != 0 || !ok) return Failed(out, "cannot write");
     }
     return kOk;
 }
@@ -218,10 +311,13 @@ int Cat(const Args& a) {
     ArchiveEntry e;
     ArchiveStatus s = archive.Lookup(a.positional[1], e);
     if (s == ArchiveStatus::NotFound) return Failed(a.positional[1], "no such entry");
-    std::vector<std::uint8_t> data;
-    if (s == ArchiveStatus::Ok) s = ReadEntry(archive, e, data);
+    if (s == ArchiveStatus::Ok && e.size > a.maxOutput) return Failed(a.positional[1], "expands beyond --max-output");
+    ArchiveFile f;
+    if (s == ArchiveStatus::Ok) s = f.Open(archive, e);
     if (s != ArchiveStatus::Ok) return Failed(a.positional[1], StatusText(s));
-    if (!WriteAll(stdout, data.data(), data.size())) return Failed("standard output", "cannot write");
+    if (!CopyOut(f, [](const std::uint8_t* p, std::size_t n) { return WriteAll(stdout, p, n); })) {
+        return Failed("standard output", "cannot write");
+    }
     return kOk;
 }
 
@@ -248,9 +344,7 @@ int OpenPaths(const Args& a) {
     return kOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     Args a;
     int r = Parse(argc, argv, a);
     if (r >= 0) return r;
@@ -262,4 +356,15 @@ int main(int argc, char** argv) {
     else return Usage(("unknown command " + a.command).c_str());
     if (std::fflush(stdout) != 0 && r == kOk) return Failed("standard output", "cannot write");
     return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The one place where running out of memory ends the tool: a message, not an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Failed("zorble-pack", "out of memory");
+    }
 }

@@ -9,10 +9,13 @@ namespace plat::detail {
 
 namespace {
 
+// A data folder, or a data.dat that is a regular file: a FIFO or a device of that name is
+// no data and must not keep the game from its installed copy.
 bool HoldsData(const std::string& dir) {
     struct stat st;
     std::string prefix = dir.empty() ? std::string() : dir + "/";
-    return stat((prefix + "data").c_str(), &st) == 0 || stat((prefix + "data.dat").c_str(), &st) == 0;
+    return (stat((prefix + "data").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ||
+           (stat((prefix + "data.dat").c_str(), &st) == 0 && S_ISREG(st.st_mode));
 }
 
 std::string ExecutableFolder() {
