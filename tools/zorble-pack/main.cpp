@@ -365,6 +365,7 @@ int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
-        return Failed("zorble-pack", "out of memory");
+        std::fputs("zorble-pack: out of memory\n", stderr);
+        return kFailed;
     }
 }
