@@ -166,28 +166,7 @@ int Fail(ArchiveStatus why) {
     return 0;
 }
 
-}  // namespace
-
-void ArchiveFileSystem::SetExtension(const char* extension) {
-    State& s = S();
-    std::lock_guard<std::mutex> g(s.lock);
-    std::size_t n = extension ? std::strlen(extension) : 0;
-    s.extension = (n == 0 || n >= 64) ? std::string() : std::string(extension);
-}
-
-void ArchiveFileSystem::SetKeyString(const char* keyString) {
-    State& s = S();
-    std::lock_guard<std::mutex> g(s.lock);
-    s.hasKey = keyString != nullptr;
-    s.keyLength = keyString ? strnlen(keyString, 12) : 0;
-    std::memset(s.key, 0, sizeof s.key);
-    if (keyString) std::memcpy(s.key, keyString, s.keyLength);
-}
-
-int ArchiveFileSystem::Open(const char* path) {
-    if (!path) return Fail(ArchiveStatus::BadArgument);
-    State& s = S();
-    std::lock_guard<std::mutex> g(s.lock);
+int OpenLocked(State& s, const char* path) {
     int fileSlot = FreeFileSlot(s);
     if (fileSlot < 0) return Fail(ArchiveStatus::TooManyOpen);
     std::unique_ptr<FileSlot> fs(new (std::nothrow) FileSlot);
@@ -228,13 +207,45 @@ int ArchiveFileSystem::Open(const char* path) {
     return fileSlot + 1;
 }
 
+}  // namespace
+
+void ArchiveFileSystem::SetExtension(const char* extension) {
+    State& s = S();
+    std::lock_guard<std::mutex> g(s.lock);
+    std::size_t n = extension ? std::strlen(extension) : 0;
+    s.extension = (n == 0 || n >= 64) ? std::string() : std::string(extension);
+}
+
+void ArchiveFileSystem::SetKeyString(const char* keyString) {
+    State& s = S();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.hasKey = keyString != nullptr;
+    s.keyLength = keyString ? strnlen(keyString, 12) : 0;
+    std::memset(s.key, 0, sizeof s.key);
+    if (keyString) std::memcpy(s.key, keyString, s.keyLength);
+}
+
+int ArchiveFileSystem::Open(const char* path) {
+    if (!path) return Fail(ArchiveStatus::BadArgument);
+    State& s = S();
+    std::lock_guard<std::mutex> g(s.lock);
+    // The one place where the layer's containers running out of memory is caught.
+    try {
+        return OpenLocked(s, path);
+    } catch (const std::bad_alloc&) {
+        return Fail(ArchiveStatus::NoMemory);
+    }
+}
+
 std::uint64_t ArchiveFileSystem::Read(int handle, void* buffer, std::uint64_t count) {
+    std::lock_guard<std::mutex> g(S().lock);
     FileSlot* f = SlotOf(handle);
     if (!f || !buffer) return 0;
     return f->reader->Read(buffer, count);
 }
 
 int ArchiveFileSystem::Seek(int handle, std::int64_t offset, int origin) {
+    std::lock_guard<std::mutex> g(S().lock);
     FileSlot* f = SlotOf(handle);
     if (!f || origin < 0 || origin > 2) return -1;
     f->reader->Seek(offset, origin);
@@ -242,16 +253,19 @@ int ArchiveFileSystem::Seek(int handle, std::int64_t offset, int origin) {
 }
 
 std::int64_t ArchiveFileSystem::Tell(int handle) {
+    std::lock_guard<std::mutex> g(S().lock);
     FileSlot* f = SlotOf(handle);
     return f ? static_cast<std::int64_t>(f->reader->Tell()) : -1;
 }
 
 bool ArchiveFileSystem::AtEnd(int handle) {
+    std::lock_guard<std::mutex> g(S().lock);
     FileSlot* f = SlotOf(handle);
     return f ? f->reader->AtEnd() : true;
 }
 
 std::int64_t ArchiveFileSystem::Size(int handle) {
+    std::lock_guard<std::mutex> g(S().lock);
     FileSlot* f = SlotOf(handle);
     return f ? static_cast<std::int64_t>(f->reader->Size()) : -1;
 }

@@ -1,6 +1,6 @@
 // The file layer under the game's loaders: serves each path from a packed archive lying
 // on the path below the current folder, or else from the loose file. One set of settings
-// for the whole process.
+// for the whole process; every call takes the layer's lock, so any thread may use it.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,7 @@
-// Outcome of an archive operation; the file layer never throws.
+// Outcome of an archive operation. Every fault of a file is a status. Buffers sized by a file
+// are allocated without throwing (NoMemory); the standard containers of the bookkeeping may
+// throw std::bad_alloc, caught once where the layer is entered (ArchiveFileSystem::Open for
+// the game, the tools' main).
 #pragma once
 
 namespace arc {
