@@ -145,7 +145,7 @@ int GameMgr_C::Draw() {
         DrawRot(IMG_moji_end, captionX, 300, 1.0, 0.0, true);
 
     // Only player one's blast timer drives the overlay.
-    if (BlastTimerP1 > 30) DrawCell(STRIP_bom_ani, (62 - BlastTimerP1) / 8, 0, 0, true);
+    if (BlastTimerP1 > 30) DrawExplosion((62 - BlastTimerP1) / 8);
     return 0;
 }
 

@@ -1,9 +1,12 @@
 #include "shell/Assets.h"
 
+#include "platform/Settings.h"
+
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/Audio.h"
+#include "platform/Settings.h"
 #include "shell/CallLog.h"
 
 CallLog* g_callLog = nullptr;
@@ -97,6 +100,8 @@ constexpr int kFontSizes[FONT_COUNT] = {90, 64, 48};
 constexpr int kFontTypes[FONT_COUNT] = {34, 34, 35};  // 2 anti-aliased | 32 8×8 sampling | 1 edge
 
 constexpr int kMaxCells = 5;
+constexpr int kCalmExplosionOpacity = 90;
+constexpr Rgb kCalmExplosionTint{255, 150, 70};
 
 plat::Handle g_images[IMG_COUNT];
 plat::Handle g_cells[STRIP_COUNT][kMaxCells];
@@ -188,6 +193,18 @@ void DrawCell(Strip id, int cell, int x, int y, bool trans) {
     plat::Handle h = CellHandle(id, cell);
     if (g_callLog) g_callLog->Cell(Shown(g_stripNames[id], h), cell, x, y, trans);
     plat::DrawImage(x, y, h, trans);
+}
+
+void DrawExplosion(int cell) {
+    if (!plat::TheSettings().reduceFlashing) {
+        DrawCell(STRIP_bom_ani, cell, 0, 0, true);
+        return;
+    }
+    ::SetBlend(plat::Blend::Alpha, kCalmExplosionOpacity);
+    ::SetBright(kCalmExplosionTint.r, kCalmExplosionTint.g, kCalmExplosionTint.b);
+    DrawCell(STRIP_bom_ani, cell, 0, 0, true);
+    ::SetBright(255, 255, 255);
+    ::SetBlend(plat::Blend::None, 255);
 }
 
 void DrawRot(Img id, int x, int y, double scale, double angle, bool trans) {

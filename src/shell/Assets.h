@@ -59,6 +59,9 @@ plat::Handle FontHandle(Font id);
 // Drawing.
 void DrawImg(Img id, int x, int y, bool trans);
 void DrawCell(Strip id, int cell, int x, int y, bool trans);
+// The full-screen explosion cell; faint and warm, never a white screen, when the player
+// asked for calmer flashes.
+void DrawExplosion(int cell);
 void DrawRot(Img id, int x, int y, double scale, double angle, bool trans);
 void SetBlend(plat::Blend mode, int param);
 void SetBright(int r, int g, int b);

@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "  --version        show the version and exit\n"
     "\n"
     "Keys: Up/Down and Z in the menus; Z swings (one player); right and left Shift swing\n"
-    "(two players); Esc opens the settings; M mutes; F11 fullscreen.\n"
+    "(two players); Esc opens the settings; M mutes; F11 or Alt+Enter fullscreen.\n"
     "Settings are kept in $XDG_CONFIG_HOME/zorble/settings.ini (~/.config/zorble/).\n";
 
 }  // namespace

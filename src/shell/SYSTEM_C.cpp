@@ -7,6 +7,7 @@
 #include "result/Result_C.h"
 #include "shell/Assets.h"
 #include "shell/Input.h"
+#include "shell/SettingsScreen.h"
 #include "title/Title_C.h"
 
 std::uint32_t RateStamp = 0;
@@ -61,6 +62,8 @@ void MeasureFrameRate() {
 
 int SYSTEM_C::Update() {
     SampleKeys();
+    bool quit = false;
+    if (g_settingsScreen.Update(quit)) return quit ? 1 : 0;  // the game holds still underneath
     MeasureFrameRate();
     switch (SceneState) {
         case 0:
@@ -118,6 +121,7 @@ int SYSTEM_C::Draw() {
         case 2: resultScene->Draw(); break;
         default: break;
     }
+    g_settingsScreen.Draw();
     return 0;
 }
 

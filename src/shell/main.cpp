@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 #include "shell/CommandLine.h"
 #include "shell/GameMain.h"
+#include "shell/SettingsScreen.h"
 
 int main(int argc, char** argv) {
     switch (ReadCommandLine(argc, argv)) {
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
         case Launch::Unusable: return 2;
         case Launch::Play: break;
     }
+    SettingsScreen::Enable();
     int status = GameMain();
     plat::SaveSettings();  // the window's last size and place
     return status;

@@ -15,7 +15,7 @@ struct NamedKey {
 constexpr NamedKey kKeys[] = {
     {"Z", 0x2C},    {"RSHIFT", 0x36}, {"LSHIFT", 0x2A}, {"UP", 0xC8},     {"DOWN", 0xD0},
     {"P", 0x19},    {"I", 0x17},      {"SPACE", 0x39},  {"RETURN", 0x1C}, {"ESCAPE", 0x01},
-    {"CAPSLOCK", 0x3A},
+    {"CAPSLOCK", 0x3A}, {"LEFT", 0xCB},   {"RIGHT", 0xCD},
 };
 
 std::string Upper(std::string s) {
@@ -109,6 +109,11 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             o.traceDraws = true;
         } else if (arg == "--no-pixels") {
             o.noPixels = true;
+        } else if (arg == "--settings-screen") {
+            o.settingsScreen = true;
+        } else if (arg == "--lang") {
+            if (!value(v) || (v != "ja" && v != "en")) return error = "--lang takes ja or en", false;
+            o.english = v == "en";
         } else if (arg == "--data") {
             if (!value(o.dataDir)) return false;
         } else if (arg == "--seed") {

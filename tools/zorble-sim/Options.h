@@ -25,6 +25,8 @@ struct SimOptions {
     long long shotEvery = 0;
     std::string shotDir = ".";
     std::vector<KeyAction> actions;  // the script, in file order
+    bool settingsScreen = false;  // Esc opens the settings screen, as in the game's window
+    bool english = false;
 };
 
 // False with a one-line message in error when the arguments are unusable.

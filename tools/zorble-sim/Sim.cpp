@@ -14,9 +14,11 @@
 #include "Options.h"
 #include "TraceWriter.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/GameMain.h"
+#include "shell/SettingsScreen.h"
 
 namespace {
 
@@ -155,6 +157,8 @@ int SimMain(int argc, char** argv) {
     plat::offscreen::SetPainting(!r.opt.noPixels);
     plat::offscreen::SetClockStart(r.opt.clockStart);
     plat::offscreen::SetMessageHook(OnMessages);
+    if (r.opt.settingsScreen) SettingsScreen::Enable();
+    plat::TheSettings().language = r.opt.english ? plat::Language::English : plat::Language::Japanese;
     g_loopObserver.afterStartup = AfterStartup;
     g_loopObserver.afterPass = AfterPass;
 

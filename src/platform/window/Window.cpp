@@ -17,6 +17,7 @@
 #include "platform/common/PngCodec.h"
 #include "platform/common/StartupHeap.h"
 #include "platform/window/FramePacer.h"
+#include "platform/window/Pads.h"
 #include "platform/window/Session.h"
 #include "platform/window/WindowMode.h"
 
@@ -117,6 +118,7 @@ int InitKit() {
         return Fail("no display");
     }
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);  // no pads is fine
+    detail::Pads::Get().AddPlayerMappings();
     // On a thread of its own from here: no other subsystem is started or stopped after it.
     detail::OpenAudio();
 
@@ -172,6 +174,8 @@ int ProcessMessages() {
             case SDL_QUIT: session.quit = true; break;
             case SDL_JOYDEVICEADDED: detail::OpenPad(event.jdevice.which); break;
             case SDL_JOYDEVICEREMOVED: detail::ClosePad(event.jdevice.which); break;
+            case SDL_CONTROLLERDEVICEADDED: detail::Pads::Get().Added(event.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: detail::Pads::Get().Removed(event.cdevice.which); break;
             default: break;
         }
     }
