@@ -147,7 +147,41 @@ void BM_BusiestFrame(benchmark::State& state) {
     state.counters["objects_mean"] = objects / static_cast<double>(times.size());
     state.counters["fragments_mean"] = fragments / static_cast<double>(times.size());
 }
+// A typical two-player frame: the same match left to the spawner, which keeps 3 to 5
+// objects live; painted.
+void BM_TypicalFrame(benchmark::State& state) {
+    if (!StartBusyMatch()) {
+        state.SkipWithError("the game did not reach a two-player match (is build/data.dat there?)");
+        return;
+    }
+    int objects = 0, fragments = 0;
+    plat::offscreen::SetPainting(false);
+    for (int settle = 0; settle < 3000; ++settle) {  // until the crowd has left the screen
+        TimeLeft = 60.0;
+        Pass();
+        Count(objects, fragments);
+        if (objects <= 5 && settle > 600) break;
+    }
+    plat::offscreen::SetPainting(true);
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(state.max_iterations));
+    double live = 0;
+    for (auto _ : state) {
+        TimeLeft = 60.0;
+        double t = Pass();
+        state.SetIterationTime(t);
+        times.push_back(t * 1e6);
+        Count(objects, fragments);
+        live += objects;
+    }
+    state.counters["p50_us"] = Percentile(times, 0.5);
+    state.counters["p99_us"] = Percentile(times, 0.99);
+    state.counters["max_us"] = times.back();
+    state.counters["objects_mean"] = live / static_cast<double>(times.size());
+}
+
 BENCHMARK(BM_BusiestFrame)->ArgName("painting")->Arg(0)->Iterations(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusiestFrame)->ArgName("painting")->Arg(1)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypicalFrame)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,6 +21,8 @@ void SetLogFile(bool on);
 void SetWindowResizable(bool on);   // picture scaled by one factor to fit, centred
 void SetWindowed(bool on);
 void SetScreenMode(const ScreenMode& mode);
+// Paint every frame in software even on a real GPU (zorble --software).
+void PreferSoftwarePainting(bool on);
 
 // Opens the window (or the off-screen target). 0 on success, -1 on failure,
 // with one line saying why on stderr.

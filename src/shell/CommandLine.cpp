@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Settings.h"
+#include "platform/Window.h"
 
 #ifndef ZORBLE_VERSION
 #define ZORBLE_VERSION "0"
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "  --fullscreen     start fullscreen (F11 or Alt+Enter switches while playing)\n"
     "  --window         start in a window\n"
     "  --lang ja|en     Japanese or English pictures and texts (default: the system's)\n"
+    "  --software       paint every frame on the processor, even with a graphics card\n"
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -46,6 +48,8 @@ Launch ReadCommandLine(int argc, char** argv) {
             settings.fullscreen = true;
         } else if (std::strcmp(arg, "--window") == 0) {
             settings.fullscreen = false;
+        } else if (std::strcmp(arg, "--software") == 0) {
+            plat::PreferSoftwarePainting(true);
         } else if (std::strcmp(arg, "--lang") == 0 && i + 1 < argc &&
                    (std::strcmp(argv[i + 1], "ja") == 0 || std::strcmp(argv[i + 1], "en") == 0)) {
             settings.language = argv[++i][0] == 'j' ? plat::Language::Japanese : plat::Language::English;

@@ -1,6 +1,5 @@
 #include "PlatformFixture.h"
 
-#include <SDL.h>
 #include <png.h>
 
 #include <cstdlib>
@@ -37,10 +36,7 @@ std::string WritePng(const std::string& name, int width, int height,
 }
 
 Rgb8 PixelAt(int x, int y) {
-    SDL_Renderer* renderer = plat::detail::Canvas::Get().Renderer();
-    std::uint32_t px = 0;
-    SDL_Rect rect{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    std::uint32_t px = plat::detail::Canvas::Get().PixelAt(x, y);
     return Rgb8{static_cast<int>((px >> 16) & 255), static_cast<int>((px >> 8) & 255),
                 static_cast<int>(px & 255)};
 }

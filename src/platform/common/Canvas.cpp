@@ -1,7 +1,5 @@
 #include "platform/common/Canvas.h"
 
-#include <cmath>
-
 #include "platform/Files.h"
 #include "platform/common/FontFace.h"
 #include "platform/common/PngCodec.h"
@@ -11,8 +9,11 @@ namespace plat::detail {
 
 namespace {
 
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
 int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-Uint8 Scale(int v, int by) { return static_cast<Uint8>(v * by / 255); }
+int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 255); }
+std::uint8_t Times(int a, int b) { return static_cast<std::uint8_t>(Mul255(a, b)); }
 
 }  // namespace
 
@@ -21,93 +22,123 @@ Canvas& Canvas::Get() {
     return canvas;
 }
 
-void Canvas::Attach(SDL_Renderer* renderer) { painter_.Attach(renderer); }
-
-void Canvas::SetLinear(bool on) {
-    painter_.SetLinear(on);
-    for (Picture& p : pictures_) painter_.ApplyFilter(p);
-    for (auto& font : fonts_) font->ApplyFilter();
+void Canvas::Open(Accelerator* gpu) {
+    gpu_ = gpu;
+    open_ = true;
 }
 
-// Decodes the file once and hands it to the painter; stageW × stageH is the largest part of
-// it drawn at once.
-int Canvas::AddPicture(const char* path, int stageW, int stageH) {
-    if (!painter_.Renderer()) return -1;
+std::uint32_t Canvas::PixelAt(int x, int y) {
+    if (x < 0 || y < 0 || x >= Raster::kWidth || y >= Raster::kHeight) return 0;
+    return gpu_ ? gpu_->PixelAt(x, y) : raster_.PixelAt(x, y) & kWhite;
+}
+
+void Canvas::Clear() {
+    if (!open_ || !painting_) return;
+    if (gpu_)
+        gpu_->Clear();
+    else
+        raster_.Clear(0);
+}
+
+// The software painter always filters bilinearly.
+void Canvas::SetLinear(bool on) {
+    if (gpu_) gpu_->SetLinear(on);
+}
+
+int Canvas::AddSprite(Sprite&& sprite, bool keepPixels) {
+    int picture = static_cast<int>(pictures_.size());
+    if (gpu_) {
+        if (!gpu_->Upload(picture, sprite)) return -1;
+        if (!keepPixels) sprite.Drop();  // the texture holds them now
+    }
+    pictures_.push_back(std::move(sprite));
+    return picture;
+}
+
+// Decodes the file once and readies it for drawing.
+int Canvas::AddPicture(const char* path) {
+    if (!open_) return -1;
     Pixels pixels;
     bool decoded = false;
     if (!prefetch_.Take(path, pixels, decoded)) {
         std::vector<unsigned char> bytes;
         decoded = ReadWholeFile(path, bytes) && DecodePng(bytes, pixels);
     }
-    if (!decoded) return -1;
-    Picture picture;
-    picture.width = pixels.width;
-    picture.height = pixels.height;
-    picture.pixels = std::move(pixels.data);
-    if (stageW <= 0) stageW = picture.width;
-    if (stageH <= 0) stageH = picture.height;
-    if (!painter_.Reserve(stageW, stageH) || !painter_.Upload(picture, Painter::Use::Image)) {
-        painter_.Release(picture);
-        return -1;
-    }
-    pictures_.push_back(std::move(picture));
+    Sprite sprite;
+    if (!decoded || !sprite.Make(pixels.width, pixels.height, std::move(pixels.data))) return -1;
+    int picture = AddSprite(std::move(sprite), !gpu_);
     AdviseStartupHeap();
-    return static_cast<int>(pictures_.size()) - 1;
+    return picture;
 }
 
 void Canvas::PrepareImages(const char* const* paths, int count) {
-    if (!painter_.Renderer()) return;
+    if (!open_) return;
     if (paths) BeginStartupHeap();  // until the first frame
     prefetch_.Start(paths, count);
 }
 
 Handle Canvas::LoadImage(const char* path) {
-    int picture = AddPicture(path, 0, 0);
+    int picture = AddPicture(path);
     if (picture < 0) return kNoHandle;
-    images_.push_back(Image{picture, SDL_Rect{0, 0, pictures_[picture].width, pictures_[picture].height}});
+    images_.push_back(Image{picture, Rect{0, 0, pictures_[picture].Width(), pictures_[picture].Height()}});
     return static_cast<Handle>(images_.size()) - 1;
 }
 
-int Canvas::LoadStrip(const char* path, int total, int cols, int rows, int cellW, int cellH,
-                      Handle* out) {
+int Canvas::LoadStrip(const char* path, int total, int cols, int rows, int cellW, int cellH, Handle* out) {
     for (int k = 0; k < total; ++k) out[k] = kNoHandle;
     if (total <= 0 || cols <= 0 || rows <= 0 || cellW <= 0 || cellH <= 0 || total > cols * rows)
         return -1;
-    int picture = AddPicture(path, cellW, cellH);
+    int picture = AddPicture(path);
     if (picture < 0) return -1;
-    if (cols * cellW > pictures_[picture].width || rows * cellH > pictures_[picture].height)
+    if (static_cast<long long>(cols) * cellW > pictures_[picture].Width() ||
+        static_cast<long long>(rows) * cellH > pictures_[picture].Height())
         return -1;  // too small to hold every cell
     for (int k = 0; k < total; ++k) {
-        images_.push_back(Image{picture, SDL_Rect{(k % cols) * cellW, (k / cols) * cellH, cellW, cellH}});
+        images_.push_back(Image{picture, Rect{(k % cols) * cellW, (k / cols) * cellH, cellW, cellH}});
         out[k] = static_cast<Handle>(images_.size()) - 1;
     }
     return 0;
 }
 
 const Canvas::Image* Canvas::Find(Handle image) const {
-    if (!painter_.Renderer() || image < 0 || image >= static_cast<Handle>(images_.size())) return nullptr;
+    if (!open_ || image < 0 || image >= static_cast<Handle>(images_.size())) return nullptr;
     return &images_[image];
 }
 
-// How an image draw mixes with the picture below: the blend mode with its strength, and
-// the brightness as a colour modulation.
-Canvas::Modulation Canvas::ForImage(bool trans) const {
+Ink Canvas::InkFor(bool trans, std::uint32_t colour) const {
+    Ink ink;
+    ink.opaque = !trans;
+    ink.tint.r = Times(Channel(colour, 16), brightR_);
+    ink.tint.g = Times(Channel(colour, 8), brightG_);
+    ink.tint.b = Times(Channel(colour, 0), brightB_);
+    if (blend_ != Blend::None) {
+        ink.tint.r = Times(ink.tint.r, param_);
+        ink.tint.g = Times(ink.tint.g, param_);
+        ink.tint.b = Times(ink.tint.b, param_);
+    }
+    if (blend_ == Blend::Alpha) ink.tint.a = static_cast<std::uint8_t>(param_);
+    if (blend_ == Blend::Add) ink.mix = Mix::Add;
+    return ink;
+}
+
+Modulation Canvas::ModulationFor(bool trans, std::uint32_t colour) const {
     Modulation mod;
-    mod.colour = SDL_Color{static_cast<Uint8>(brightR_), static_cast<Uint8>(brightG_),
-                           static_cast<Uint8>(brightB_), 255};
+    mod.colour.r = Times(Channel(colour, 16), brightR_);
+    mod.colour.g = Times(Channel(colour, 8), brightG_);
+    mod.colour.b = Times(Channel(colour, 0), brightB_);
     switch (blend_) {
         case Blend::None:
-            mod.blend = trans ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+            mod.blend = trans ? GpuBlend::Blend : GpuBlend::None;
             break;
         case Blend::Alpha:
-            mod.blend = SDL_BLENDMODE_BLEND;
-            mod.colour.a = static_cast<Uint8>(param_);
+            mod.blend = GpuBlend::Blend;
+            mod.colour.a = static_cast<std::uint8_t>(param_);
             break;
         case Blend::Add:
-            mod.blend = SDL_BLENDMODE_ADD;
-            mod.colour.r = Scale(brightR_, param_);
-            mod.colour.g = Scale(brightG_, param_);
-            mod.colour.b = Scale(brightB_, param_);
+            mod.blend = GpuBlend::Add;
+            mod.colour.r = Times(mod.colour.r, param_);
+            mod.colour.g = Times(mod.colour.g, param_);
+            mod.colour.b = Times(mod.colour.b, param_);
             break;
     }
     return mod;
@@ -118,52 +149,58 @@ int Canvas::DrawImage(int x, int y, Handle handle, bool trans) {
     const Image* image = Find(handle);
     if (!image) return -1;
     if (!painting_) return 0;
-    Modulation mod = ForImage(trans);
-    return painter_.Copy(pictures_[image->picture], image->src, x, y, !trans, mod.colour, mod.blend);
+    if (gpu_) return gpu_->Draw(image->picture, image->src, x, y, !trans, ModulationFor(trans, kWhite));
+    raster_.Draw(pictures_[image->picture], image->src, x, y, InkFor(trans, kWhite));
+    return 0;
 }
 
-int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle, bool trans,
-                        bool flip) {
+int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle, bool trans, bool flip) {
     drawn_ = true;
     const Image* image = Find(handle);
     if (!image) return -1;
     if (!painting_) return 0;
-    Modulation mod = ForImage(trans);
-    return painter_.CopyRotated(pictures_[image->picture], image->src, x, y, scale, angle, flip, !trans,
-                                mod.colour, mod.blend);
+    // Unturned and unscaled, it is a plain copy on whole pixels.
+    if (angle == 0.0 && scale == 1.0 && !flip)
+        return DrawImage(x - image->src.w / 2, y - image->src.h / 2, handle, trans);
+    if (gpu_)
+        return gpu_->DrawTurned(image->picture, image->src, x, y, scale, angle, flip, !trans,
+                                ModulationFor(trans, kWhite));
+    raster_.DrawTurned(pictures_[image->picture], image->src, x, y, scale, angle, flip, InkFor(trans, kWhite));
+    return 0;
+}
+
+int Canvas::Box(Rect r, std::uint32_t colour) {
+    if (gpu_) {
+        Modulation mod;
+        int p = blend_ == Blend::Add ? param_ : 255;
+        mod.colour.r = Times(Channel(colour, 16), p);
+        mod.colour.g = Times(Channel(colour, 8), p);
+        mod.colour.b = Times(Channel(colour, 0), p);
+        mod.colour.a = static_cast<std::uint8_t>(blend_ == Blend::Alpha ? param_ : 255);
+        mod.blend = blend_ == Blend::Alpha ? GpuBlend::Blend : blend_ == Blend::Add ? GpuBlend::Add : GpuBlend::None;
+        return gpu_->Fill(r, mod);
+    }
+    Ink ink;
+    ink.mix = blend_ == Blend::Add ? Mix::Add : Mix::Over;
+    if (blend_ != Blend::None) {
+        auto p = static_cast<std::uint8_t>(param_);
+        ink.tint = Tint{p, p, p, p};
+    }
+    raster_.Fill(r, colour, ink);
+    return 0;
 }
 
 int Canvas::DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
     drawn_ = true;
-    SDL_Renderer* renderer = painter_.Renderer();
-    if (!renderer) return -1;
+    if (!open_) return -1;
     if (x2 <= x1 || y2 <= y1 || !painting_) return 0;
-    int r = static_cast<int>((colour >> 16) & 255), g = static_cast<int>((colour >> 8) & 255),
-        b = static_cast<int>(colour & 255), a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    if (blend_ == Blend::Alpha) {
-        blend = SDL_BLENDMODE_BLEND;
-        a = param_;
-    } else if (blend_ == Blend::Add) {
-        blend = SDL_BLENDMODE_ADD;
-        r = Scale(r, param_);
-        g = Scale(g, param_);
-        b = Scale(b, param_);
-    }
-    SDL_SetRenderDrawBlendMode(renderer, blend);
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                           static_cast<Uint8>(b), static_cast<Uint8>(a));
     int w = x2 - x1, h = y2 - y1;  // right and bottom edges left out
-    if (filled) {
-        SDL_Rect rect{x1, y1, w, h};
-        return SDL_RenderFillRect(renderer, &rect) == 0 ? 0 : -1;
-    }
-    // The outline as four strips that never overlap, so a blended corner is not mixed twice
-    // (SDL's own outline allocates on some renderers).
-    SDL_Rect strips[4] = {{x1, y1, w, 1}, {x1, y2 - 1, w, 1}, {x1, y1 + 1, 1, h - 2}, {x2 - 1, y1 + 1, 1, h - 2}};
+    if (filled) return Box(Rect{x1, y1, w, h}, colour);
+    // The outline as four strips that never overlap, so a blended corner is not mixed twice.
+    const Rect strips[4] = {{x1, y1, w, 1}, {x1, y2 - 1, w, 1}, {x1, y1 + 1, 1, h - 2}, {x2 - 1, y1 + 1, 1, h - 2}};
     int count = h > 2 ? (w > 1 ? 4 : 3) : h;
     int result = 0;
-    for (int i = 0; i < count; ++i) result |= SDL_RenderFillRect(renderer, &strips[i]);
+    for (int i = 0; i < count; ++i) result |= Box(strips[i], colour);
     return result == 0 ? 0 : -1;
 }
 
@@ -189,18 +226,18 @@ const std::string& Canvas::FontFile(const char* face) {
 }
 
 Handle Canvas::CreateFont(const char* face, int size, int type) {
-    if (!painter_.Renderer()) return kNoHandle;
+    if (!open_) return kNoHandle;
     const std::string& file = FontFile(face);
     if (file.empty()) return kNoHandle;
     auto font = std::make_unique<GlyphFont>();
-    if (!font->Open(painter_, file.c_str(), size > 0 ? size : 16, type > 0 && (type & 1) != 0))
+    if (!font->Open(*this, OpenGlyphSource(file.c_str(), size > 0 ? size : 16, type > 0 && (type & 1) != 0)))
         return kNoHandle;
     fonts_.push_back(std::move(font));
     return static_cast<Handle>(fonts_.size()) - 1;
 }
 
 GlyphFont* Canvas::Font(Handle font) {
-    if (!painter_.Renderer() || font < 0 || font >= static_cast<Handle>(fonts_.size())) return nullptr;
+    if (!open_ || font < 0 || font >= static_cast<Handle>(fonts_.size())) return nullptr;
     return fonts_[font].get();
 }
 
@@ -209,13 +246,9 @@ int Canvas::DrawText(int x, int y, const char* utf8, std::uint32_t colour, Handl
     GlyphFont* font = Font(handle);
     if (!font || !utf8) return -1;
     if (!painting_) return 0;
-    Modulation mod = ForImage(true);
-    int r = static_cast<int>((colour >> 16) & 255), g = static_cast<int>((colour >> 8) & 255),
-        b = static_cast<int>(colour & 255);
-    mod.colour.r = Scale(r, mod.colour.r);
-    mod.colour.g = Scale(g, mod.colour.g);
-    mod.colour.b = Scale(b, mod.colour.b);
-    font->Draw(x, y, utf8, mod.colour, mod.blend);
+    textInk_ = InkFor(true, colour);
+    textMod_ = ModulationFor(true, colour);
+    font->Draw(x, y, utf8);
     return 0;
 }
 
@@ -224,13 +257,39 @@ int Canvas::TextWidth(const char* utf8, Handle handle) {
     return font && utf8 ? font->Width(utf8) : 0;
 }
 
+int Canvas::AddPage(int width, int height) {
+    Sprite page;
+    if (!page.Make(width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0)))
+        return -1;
+    return AddSprite(std::move(page), true);
+}
+
+Sprite* Canvas::Page(int picture) {
+    return picture >= 0 && picture < static_cast<int>(pictures_.size()) ? &pictures_[picture] : nullptr;
+}
+
+void Canvas::PageChanged(int picture, Rect r) {
+    Sprite* page = Page(picture);
+    if (!page) return;
+    page->Remake(r.y, r.y + r.h);
+    if (gpu_) gpu_->Refresh(picture, *page, r);
+}
+
+void Canvas::DrawGlyph(int picture, Rect src, int x, int y) {
+    if (gpu_)
+        gpu_->Draw(picture, src, x, y, false, textMod_);
+    else
+        raster_.Draw(pictures_[picture], src, x, y, textInk_);
+}
+
 void Canvas::Release() {
     prefetch_.Finish();
     fonts_.clear();
-    for (Picture& p : pictures_) painter_.Release(p);
+    if (gpu_) gpu_->ReleaseAll();
     pictures_.clear();
     images_.clear();
-    painter_.Attach(nullptr);
+    gpu_ = nullptr;
+    open_ = false;
 }
 
 }  // namespace plat::detail

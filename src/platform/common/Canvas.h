@@ -1,26 +1,34 @@
-// The drawing shared by both back ends: images, strips, boxes and text through one
-// SDL_Renderer, with the game's blend mode and brightness applied to every draw.
+// The drawing shared by every back end: the pictures (loaded once, as sprites), the images
+// and strip cells cut from them, the fonts, and the game's blend mode and brightness applied
+// to every draw. It paints into its own frame in software, or hands the draws to a GPU when
+// the back end attaches one. No SDL here.
 #pragma once
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Graphics.h"
+#include "platform/common/Accelerator.h"
 #include "platform/common/GlyphFont.h"
-#include "platform/common/Painter.h"
 #include "platform/common/PngPrefetch.h"
+#include "platform/common/Raster.h"
+#include "platform/common/Sprite.h"
 
 namespace plat::detail {
 
-class Canvas {
+class Canvas : private GlyphPages {
 public:
     static Canvas& Get();
 
-    // The back end hands over its renderer once it exists (and null before it destroys it).
-    void Attach(SDL_Renderer* renderer);
-    SDL_Renderer* Renderer() const { return painter_.Renderer(); }
+    // The back end is ready to draw: through gpu, or in software when it is null.
+    void Open(Accelerator* gpu);
+    bool IsOpen() const { return open_; }
+    bool Software() const { return open_ && !gpu_; }
+    // The software frame (0xFFRRGGBB words), what Present shows or saves.
+    const Raster& Frame() const { return raster_; }
+    // 0xRRGGBB of what has been drawn at (x, y).
+    std::uint32_t PixelAt(int x, int y);
+    void Clear();
     void SetLinear(bool on);
     // Off: every draw is checked and answered as usual but leaves no pixels (long soaks).
     void SetPainting(bool on) { painting_ = on; }
@@ -45,30 +53,40 @@ public:
     // The file the fonts are made from (looked up once).
     const std::string& FontFile(const char* face);
 
-    // Forgets every image and font (the back end is closing its renderer).
+    // Forgets every image and font (the back end is closing).
     void Release();
 
 private:
     struct Image {
         int picture = 0;
-        SDL_Rect src{};
-    };
-    struct Modulation {
-        SDL_Color colour{};
-        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        Rect src;
     };
 
-    int AddPicture(const char* path, int stageW, int stageH);
+    int AddPicture(const char* path);
+    int AddSprite(Sprite&& sprite, bool keepPixels);
     const Image* Find(Handle image) const;
-    Modulation ForImage(bool trans) const;
+    // The software painter's ink and the GPU's modulation for an image draw, tinted by
+    // 0xRRGGBB colour on top of the brightness.
+    Ink InkFor(bool trans, std::uint32_t colour) const;
+    Modulation ModulationFor(bool trans, std::uint32_t colour) const;
+    int Box(Rect r, std::uint32_t colour);
 
-    Painter painter_;
+    int AddPage(int width, int height) override;
+    Sprite* Page(int picture) override;
+    void PageChanged(int picture, Rect r) override;
+    void DrawGlyph(int picture, Rect src, int x, int y) override;
+
+    bool open_ = false;
+    Accelerator* gpu_ = nullptr;
+    Raster raster_;
     bool painting_ = true;
     bool drawn_ = false;
     Blend blend_ = Blend::None;
     int param_ = 255;
     int brightR_ = 255, brightG_ = 255, brightB_ = 255;
-    std::vector<Picture> pictures_;
+    Ink textInk_;  // the ink of the text being drawn
+    Modulation textMod_;
+    std::vector<Sprite> pictures_;
     std::vector<Image> images_;
     std::vector<std::unique_ptr<GlyphFont>> fonts_;
     PngPrefetch prefetch_;

@@ -1,8 +1,7 @@
-// The off-screen back end: the shared drawing code into an 800×600 surface through SDL's
-// software renderer (no display, no video driver), a simulated clock and a scripted keyboard.
+// The off-screen back end: the shared drawing code painting into its own 800×600 frame (no
+// display, no video driver), a simulated clock and a scripted keyboard.
 #include "platform/offscreen/Offscreen.h"
 
-#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
@@ -18,16 +17,15 @@
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kWidth = plat::detail::Raster::kWidth;
+constexpr int kHeight = plat::detail::Raster::kHeight;
 
 int g_fps = 60;
 std::uint32_t g_clockStart = 0;
 int g_presents = 0;
 int (*g_messageHook)(int) = nullptr;
 std::uint8_t g_keys[256] = {};
-SDL_Surface* g_target = nullptr;
-SDL_Renderer* g_renderer = nullptr;
+bool g_started = false;
 std::vector<unsigned char> g_rgb;  // SaveFrame's rows, made once
 
 }  // namespace
@@ -40,22 +38,18 @@ void SetLogFile(bool) {}
 void SetWindowResizable(bool) {}
 void SetWindowed(bool) {}
 void SetScreenMode(const ScreenMode&) {}
+void PreferSoftwarePainting(bool) {}  // it always paints in software
 
 // The random generator is left alone: the sim seeds it before the game starts.
 int InitKit() {
-    if (g_renderer) return 0;
+    if (g_started) return 0;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
         return -1;
     }
-    g_target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (g_target) g_renderer = SDL_CreateSoftwareRenderer(g_target);
-    if (!g_renderer) {
-        std::fprintf(stderr, "zorble: cannot make the off-screen picture: %s\n", SDL_GetError());
-        return -1;
-    }
     g_rgb.assign(static_cast<std::size_t>(kWidth) * kHeight * 3, 0);
-    detail::Canvas::Get().Attach(g_renderer);
+    detail::Canvas::Get().Open(nullptr);
+    g_started = true;
     ClearScreen();
     return 0;
 }
@@ -67,7 +61,6 @@ void SetDefaultFontFace(const char*) {}
 // Nothing to show: the picture stays in the surface until the next clear, so a frame can
 // still be saved after the pass that drew it.
 int Present() {
-    if (g_renderer) SDL_RenderFlush(g_renderer);
     detail::EndStartupHeap();  // start-up is over with its first frame
     ++g_presents;
     return 0;
@@ -75,11 +68,7 @@ int Present() {
 
 int ProcessMessages() { return g_messageHook ? g_messageHook(g_presents) : 0; }
 
-void ClearScreen() {
-    if (!g_renderer || !detail::Canvas::Get().Painting()) return;
-    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_renderer);
-}
+void ClearScreen() { detail::Canvas::Get().Clear(); }
 
 void ClearDebugText() {}
 
@@ -106,12 +95,10 @@ void SetKey(int scanCode, bool down) { g_keys[scanCode & 255] = down ? 1 : 0; }
 void SetPainting(bool on) { detail::Canvas::Get().SetPainting(on); }
 
 bool SaveFrame(const char* path) {
-    if (!g_renderer) return false;
-    SDL_RenderFlush(g_renderer);
-    if (SDL_LockSurface(g_target) != 0) return false;
+    if (!g_started) return false;
+    const std::uint32_t* frame = detail::Canvas::Get().Frame().Pixels();
     for (int y = 0; y < kHeight; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const unsigned char*>(g_target->pixels) + y * g_target->pitch);
+        const std::uint32_t* row = frame + static_cast<std::size_t>(y) * kWidth;
         unsigned char* out = &g_rgb[static_cast<std::size_t>(y) * kWidth * 3];
         for (int x = 0; x < kWidth; ++x) {
             out[3 * x] = static_cast<unsigned char>(row[x] >> 16);
@@ -119,7 +106,6 @@ bool SaveFrame(const char* path) {
             out[3 * x + 2] = static_cast<unsigned char>(row[x]);
         }
     }
-    SDL_UnlockSurface(g_target);
     return detail::WritePngRgb(path, kWidth, kHeight, g_rgb.data());
 }
 

@@ -7,6 +7,8 @@ namespace plat::detail {
 struct Session {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // Painting in software: the canvas's frame, uploaded once a pass and scaled to the window.
+    SDL_Texture* frame = nullptr;
     bool quit = false;  // the window was closed
     bool shown = false;  // with the first picture drawn
 };

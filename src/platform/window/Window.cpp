@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "platform/common/PngCodec.h"
 #include "platform/common/StartupHeap.h"
 #include "platform/window/FramePacer.h"
+#include "platform/window/GpuPainter.h"
 #include "platform/window/Pads.h"
 #include "platform/window/Session.h"
 #include "platform/window/WindowMode.h"
@@ -31,6 +33,8 @@ std::size_t g_iconSize = 0;
 bool g_resizable = false;
 ScreenMode g_mode;
 detail::FramePacer g_pacer;
+bool g_preferSoftware = false;
+std::unique_ptr<detail::GpuPainter> g_gpu;
 
 int Fail(const char* why) {
     std::fprintf(stderr, "zorble: %s\n", why);
@@ -69,6 +73,21 @@ void SetIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// A GPU renderer on a software rasteriser (Mesa's llvmpipe, softpipe or swrast, as on a
+// virtual machine or a remote desktop) or SDL's own software renderer: our painter is faster.
+bool SoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "swrast");
+}
+
 int RefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
@@ -100,6 +119,7 @@ void SetLogFile(bool) {}  // the kit keeps no log
 void SetWindowResizable(bool on) { g_resizable = on; }
 void SetWindowed(bool) {}  // always a window
 void SetScreenMode(const ScreenMode& mode) { g_mode = mode; }
+void PreferSoftwarePainting(bool on) { g_preferSoftware = on; }
 
 int InitKit() {
     detail::Session& session = detail::TheSession();
@@ -139,7 +159,16 @@ int InitKit() {
         std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
         return -1;
     }
-    detail::Canvas::Get().Attach(session.renderer);
+    if (g_preferSoftware || SoftwareRenderer(session.renderer)) {
+        session.frame = SDL_CreateTexture(session.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          detail::Raster::kWidth, detail::Raster::kHeight);
+        if (!session.frame) return FailSdl("cannot make the picture");
+        SDL_SetTextureScaleMode(session.frame, SDL_ScaleModeLinear);
+        detail::Canvas::Get().Open(nullptr);
+    } else {
+        g_gpu = std::make_unique<detail::GpuPainter>(session.renderer);
+        detail::Canvas::Get().Open(g_gpu.get());
+    }
     ClearScreen();  // the window itself is shown with the first picture drawn (Present)
     g_pacer.Start(RefreshRate(session.window));
     return 0;
@@ -158,6 +187,12 @@ int Present() {
         if (!detail::Canvas::Get().HasDrawn()) return 0;
         SDL_ShowWindow(session.window);
         session.shown = true;
+    }
+    if (session.frame) {
+        SDL_UpdateTexture(session.frame, nullptr, detail::Canvas::Get().Frame().Pixels(), detail::Raster::kWidth * 4);
+        SDL_SetRenderDrawColor(session.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(session.renderer);
+        SDL_RenderCopy(session.renderer, session.frame, nullptr, nullptr);
     }
     SDL_RenderPresent(session.renderer);
     detail::EndStartupHeap();  // start-up is over with its first frame
@@ -182,12 +217,7 @@ int ProcessMessages() {
     return session.quit ? -1 : 0;
 }
 
-void ClearScreen() {
-    SDL_Renderer* renderer = detail::TheSession().renderer;
-    if (!renderer) return;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-}
+void ClearScreen() { detail::Canvas::Get().Clear(); }
 
 void ClearDebugText() {}  // the game writes none
 

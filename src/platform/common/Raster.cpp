@@ -1,0 +1,152 @@
+#include "platform/common/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace plat::detail {
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+constexpr int kFraction = 16;  // bits after the point of a sampling position
+constexpr double kOne = 65536.0;
+
+// Cuts src down to the sprite, moving the place it is drawn at by as much.
+bool ClipToSprite(const Sprite& sprite, Rect& src, int& x, int& y) {
+    if (src.x < 0) { x -= src.x; src.w += src.x; src.x = 0; }
+    if (src.y < 0) { y -= src.y; src.h += src.y; src.y = 0; }
+    src.w = std::min(src.w, sprite.Width() - src.x);
+    src.h = std::min(src.h, sprite.Height() - src.y);
+    return src.w > 0 && src.h > 0;
+}
+
+// Bilinear mix of two words, f/256 of the way from p to q, two channels per multiply.
+std::uint32_t Lerp(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
+    std::uint32_t g = 256 - f;
+    std::uint32_t rb = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// The real range [lo, hi) of t where a + t × b lies in [0, limit).
+void Inside(double a, double b, double limit, double& lo, double& hi) {
+    if (b > 0) {
+        lo = std::max(lo, -a / b);
+        hi = std::min(hi, (limit - a) / b);
+    } else if (b < 0) {
+        lo = std::max(lo, (limit - a) / b);
+        hi = std::min(hi, -a / b);
+    } else if (a < 0 || a >= limit) {
+        hi = lo;
+    }
+}
+
+}  // namespace
+
+Raster::Raster() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, kOpaque), row_(kWidth, 0) {}
+
+void Raster::Clear(std::uint32_t rgb) { std::fill(pixels_.begin(), pixels_.end(), kOpaque | rgb); }
+
+void Raster::Span(std::uint32_t* dst, const std::uint32_t* src, int n, bool opaqueWords, Ink ink) {
+    if (ink.mix == Mix::Add)
+        AddSpan(dst, src, n, ink.tint);
+    else if (opaqueWords && ink.tint.Full())
+        std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
+    else if (ink.opaque)
+        FadeSpan(dst, src, n, ink.tint);
+    else
+        BlendSpan(dst, src, n, ink.tint);
+}
+
+void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink) {
+    if (!sprite.HasPixels() || !ClipToSprite(sprite, src, x, y)) return;
+    int x0 = std::max(x, 0), x1 = std::min(x + src.w, kWidth);
+    int y0 = std::max(y, 0), y1 = std::min(y + src.h, kHeight);
+    if (x0 >= x1 || y0 >= y1) return;
+    int from = src.x + (x0 - x), to = src.x + (x1 - x);  // columns of the sprite
+    int width = sprite.Width();
+    for (int row = y0; row < y1; ++row) {
+        int sy = src.y + (row - y);
+        std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth];
+        int shift = x - src.x;  // from a sprite column to a frame column
+        if (ink.opaque) {
+            const std::uint32_t* line = sprite.Straight() + static_cast<std::size_t>(sy) * width;
+            Span(dst + x0, line + from, to - from, !sprite.SeeThrough(), ink);
+            continue;
+        }
+        const std::uint32_t* line = sprite.Premul() + static_cast<std::size_t>(sy) * width;
+        int count = 0;
+        const Run* runs = sprite.RowRuns(sy, count);
+        for (int k = 0; k < count; ++k) {
+            int a = std::max<int>(runs[k].x, from), b = std::min<int>(runs[k].x + runs[k].n, to);
+            if (a < b) Span(dst + a + shift, line + a, b - a, runs[k].opaque != 0, ink);
+        }
+    }
+}
+
+void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
+                        bool flip, Ink ink) {
+    int ignoredX = 0, ignoredY = 0;
+    if (!sprite.HasPixels() || !ClipToSprite(sprite, src, ignoredX, ignoredY)) return;
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle) || !std::isfinite(cx) ||
+        !std::isfinite(cy))
+        return;
+    double c = std::cos(angle), s = std::sin(angle);
+    double halfW = src.w * scale / 2.0, halfH = src.h * scale / 2.0;
+    // The turned rectangle's bounds on screen, cut to the frame.
+    double reachX = std::abs(halfW * c) + std::abs(halfH * s), reachY = std::abs(halfW * s) + std::abs(halfH * c);
+    double top = std::max(cy - reachY, 0.0), bottom = std::min(cy + reachY, static_cast<double>(kHeight));
+    double left = std::max(cx - reachX, 0.0), right = std::min(cx + reachX, static_cast<double>(kWidth));
+    if (top >= bottom || left >= right) return;
+    // From a pixel's centre back into the picture: turned back, unscaled, from its centre.
+    double du = c / scale, dv = -s / scale;  // per pixel to the right
+    if (flip) du = -du;
+    const std::uint32_t* pixels = ink.opaque ? sprite.Straight() : sprite.Premul();
+    int width = sprite.Width();
+    int rowFirst = static_cast<int>(std::floor(top)), rowEnd = static_cast<int>(std::ceil(bottom));
+    int colFirst = static_cast<int>(std::floor(left)), colEnd = static_cast<int>(std::ceil(right));
+    for (int row = rowFirst; row < rowEnd; ++row) {
+        // Picture position at the centre of pixel (colFirst, row).
+        double dx = colFirst + 0.5 - cx, dy = row + 0.5 - cy;
+        double u = (dx * c + dy * s) / scale, v = (-dx * s + dy * c) / scale;
+        if (flip) u = -u;
+        u += src.w / 2.0;
+        v += src.h / 2.0;
+        double lo = 0, hi = colEnd - colFirst;
+        Inside(u, du, src.w, lo, hi);
+        Inside(v, dv, src.h, lo, hi);
+        int first = static_cast<int>(std::ceil(lo)), end = static_cast<int>(std::ceil(hi));
+        if (first >= end) continue;
+        // Fixed point from here, sampling between texel centres.
+        std::int64_t U = std::llround((u + first * du - 0.5) * kOne), V = std::llround((v + first * dv - 0.5) * kOne);
+        std::int64_t dU = std::llround(du * kOne), dV = std::llround(dv * kOne);
+        int n = end - first;
+        for (int i = 0; i < n; ++i, U += dU, V += dV) {
+            std::int64_t iu = U >> kFraction, iv = V >> kFraction;
+            auto fu = static_cast<std::uint32_t>((U >> 8) & 255), fv = static_cast<std::uint32_t>((V >> 8) & 255);
+            int x0 = static_cast<int>(std::clamp<std::int64_t>(iu, 0, src.w - 1));
+            int x1 = static_cast<int>(std::clamp<std::int64_t>(iu + 1, 0, src.w - 1));
+            int y0 = static_cast<int>(std::clamp<std::int64_t>(iv, 0, src.h - 1));
+            int y1 = static_cast<int>(std::clamp<std::int64_t>(iv + 1, 0, src.h - 1));
+            const std::uint32_t* r0 = pixels + static_cast<std::size_t>(src.y + y0) * width + src.x;
+            const std::uint32_t* r1 = pixels + static_cast<std::size_t>(src.y + y1) * width + src.x;
+            row_[i] = Lerp(Lerp(r0[x0], r0[x1], fu), Lerp(r1[x0], r1[x1], fu), fv);
+        }
+        std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + colFirst + first];
+        Span(dst, row_.data(), n, ink.opaque && !sprite.SeeThrough(), ink);
+    }
+}
+
+void Raster::Fill(Rect r, std::uint32_t rgb, Ink ink) {
+    int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, kWidth);
+    int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, kHeight);
+    if (x0 >= x1 || y0 >= y1) return;
+    std::uint32_t word = kOpaque | (rgb & 0xFFFFFFu);
+    int n = x1 - x0;
+    std::fill(row_.begin(), row_.begin() + n, word);
+    ink.opaque = true;
+    for (int row = y0; row < y1; ++row) Span(&pixels_[static_cast<std::size_t>(row) * kWidth + x0], row_.data(), n, true, ink);
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,53 @@
+// The software painter: the 800×600 frame and everything the game draws into it, from
+// pictures readied as sprites. No SDL and no allocation once made: the off-screen back end,
+// a window without a real GPU and the browser build all paint with it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/common/PixelSpans.h"
+#include "platform/common/Sprite.h"
+
+namespace plat::detail {
+
+// How a draw meets what is below it.
+enum class Mix {
+    Over,  // mixed by the picture's alpha times the tint's
+    Add,   // added, the picture's colours times its alpha and the tint
+};
+
+struct Ink {
+    Mix mix = Mix::Over;
+    Tint tint;
+    bool opaque = false;  // the picture's alpha taken as 255 throughout
+};
+
+class Raster {
+public:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
+    Raster();
+    const std::uint32_t* Pixels() const { return pixels_.data(); }
+    std::uint32_t PixelAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kWidth + x]; }
+    void Clear(std::uint32_t rgb);
+
+    // src of the sprite with its top-left at (x, y), unscaled.
+    void Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink);
+    // src centred on (cx, cy), scaled, turned by angle radians clockwise on screen, mirrored
+    // left to right first when flip; sampled bilinearly.
+    void DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
+                    bool flip, Ink ink);
+    // Every pixel of r in colour 0xRRGGBB.
+    void Fill(Rect r, std::uint32_t rgb, Ink ink);
+
+private:
+    // One row's span: src is straight words when ink.opaque, else premultiplied ones;
+    // opaqueWords: every src word has alpha 255.
+    void Span(std::uint32_t* dst, const std::uint32_t* src, int n, bool opaqueWords, Ink ink);
+
+    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> row_;  // one row of samples or of a fill colour
+};
+
+}  // namespace plat::detail

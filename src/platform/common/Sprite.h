@@ -1,0 +1,57 @@
+// A picture made ready for the software painter once, when it is loaded: its colours
+// premultiplied by alpha, and each row's pixels sorted into runs, so drawing skips the
+// see-through parts and copies the opaque ones whole. No SDL: the browser build shares it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace plat::detail {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A stretch of a row that has something to draw: opaque pixels only, or some see-through.
+struct Run {
+    std::uint16_t x = 0;
+    std::uint16_t n = 0;
+    std::uint16_t opaque = 0;
+};
+
+class Sprite {
+public:
+    // Takes width × height 0xAARRGGBB words. False (and empty) when the sizes do not fit them.
+    bool Make(int width, int height, std::vector<std::uint32_t>&& argb);
+    // After the straight pixels changed inside rows [y0, y1) (glyph pages gain characters).
+    void Remake(int y0, int y1);
+    // Frees the pixels (a GPU holds them now); the size stays.
+    void Drop();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool SeeThrough() const { return seeThrough_; }
+    bool HasPixels() const { return !premul_.empty(); }
+    // Premultiplied colours, rows of Width().
+    const std::uint32_t* Premul() const { return premul_.data(); }
+    // The colours as loaded, alpha untouched: for drawing with the alpha ignored, and for
+    // uploading to a GPU (the same words as Premul() on an opaque picture).
+    const std::uint32_t* Straight() const { return seeThrough_ ? straight_.data() : premul_.data(); }
+    std::uint32_t* StraightForWriting() { return straight_.data(); }
+    const Run* RowRuns(int y, int& count) const {
+        count = static_cast<int>(rowStart_[y + 1] - rowStart_[y]);
+        return runs_.data() + rowStart_[y];
+    }
+
+private:
+    void Convert(int y0, int y1);
+    void FindRuns();
+
+    int width_ = 0, height_ = 0;
+    bool seeThrough_ = false;
+    std::vector<std::uint32_t> premul_;
+    std::vector<std::uint32_t> straight_;  // see-through pictures only
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> rowStart_;  // height + 1 offsets into runs_
+};
+
+}  // namespace plat::detail
