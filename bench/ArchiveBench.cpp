@@ -77,7 +77,8 @@ Bytes MixedCorpus(std::size_t size) {
 Bytes GameData() {
     std::vector<arc::WriterFile> files;
     std::string dir = std::string(ZORBLE_BUILD_DATA_DIR) + "/data";
-    if (arc::ArchiveWriter::Collect(dir, files) != arc::ArchiveStatus::Ok) return {};
+    std::vector<std::string> warnings;
+    if (arc::ArchiveWriter::Collect(dir, files, warnings) != arc::ArchiveStatus::Ok) return {};
     Bytes all;
     for (auto& f : files) all.insert(all.end(), f.data.begin(), f.data.end());
     return all;
@@ -233,7 +234,8 @@ void OpenEveryAsset(benchmark::State& state, bool packed) {
     static bool ready = [] {
         std::vector<arc::WriterFile> files;
         std::string real = std::string(ZORBLE_BUILD_DATA_DIR) + "/data";
-        if (arc::ArchiveWriter::Collect(real, files) != arc::ArchiveStatus::Ok || files.empty()) {
+        std::vector<std::string> warnings;
+        if (arc::ArchiveWriter::Collect(real, files, warnings) != arc::ArchiveStatus::Ok || files.empty()) {
             // No built data: 44 images and 24 sounds of typical sizes.
             Bytes mixed = MixedCorpus(8u << 20);
             std::size_t at = 0;
