@@ -224,6 +224,33 @@ bool ArchiveWriter::StorableName(const std::string& name, std::uint32_t codePage
            CodePage::ToUtf8(codePage, bytes, back) && back == name;
 }
 
+const char* ArchiveWriter::FirstUnreadable(const std::vector<WriterFile>& files, std::uint32_t codePage,
+                                           std::size_t& which) {
+    // Every path (and prefix) in the form lookup compares, with its kind, to the spelling
+    // that claimed it first: a second spelling could never be found.
+    std::map<std::string, std::string> claimed;
+    for (which = 0; which < files.size(); ++which) {
+        const std::string& path = files[which].path;
+        std::string key;
+        for (std::size_t i = 0, j; i <= path.size(); i = j + 1) {
+            j = path.find('/', i);
+            if (j == std::string::npos) j = path.size();
+            const std::string part = path.substr(i, j - i);
+            std::string bytes;
+            if (!StorableName(part, codePage) || !CodePage::FromUtf8(codePage, part, bytes)) {
+                return "a name the archive cannot hold";
+            }
+            key += NameKey::Make(bytes, codePage).padded;
+            key += j == path.size() ? '\1' : '/';
+            auto [it, fresh] = claimed.emplace(key, path.substr(0, j));
+            if (!fresh && it->second != path.substr(0, j)) {
+                return "differs from another name only in letter case";
+            }
+        }
+    }
+    return nullptr;
+}
+
 namespace {
 
 struct Collector {

@@ -44,6 +44,10 @@ public:
     static std::uint32_t CodePageOf(const WriterOptions& options);
     // True when one path component can be stored and is read back as the same name.
     static bool StorableName(const std::string& name, std::uint32_t codePage);
+    // Why lookup could not give back one of `files` as written (a name it cannot hold, or two
+    // names apart only in letter case), with its index in `which`; null when all are fine.
+    static const char* FirstUnreadable(const std::vector<WriterFile>& files, std::uint32_t codePage,
+                                       std::size_t& which);
 };
 
 }  // namespace arc

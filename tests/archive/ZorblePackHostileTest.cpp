@@ -195,6 +195,12 @@ TEST(ZorblePackHostile, NeverOutsideNeverUnboundedNeverAHang) {
          [&](const Scratch& s) { s.Put("src/we\\ird.txt", "x"); }, "create src out.dat", 1,
          "src/we\\ird.txt: a name the archive cannot hold",
          [](const Scratch& s, const std::string&) { EXPECT_FALSE(s.Exists("out.dat")); }},
+        {"create refuses two names apart only in letter case: lookup would find one",
+         [&](const Scratch& s) {
+             s.Put("src/Dir/a.txt", "a");
+             s.Put("src/dir/b.txt", "b");
+         },
+         "create src out.dat", 1, "src/dir/b.txt: differs from another name only in letter case"},
         {"create follows no link and takes a dangling one for a warning",
          [&](const Scratch& s) {
              s.Put("src/a.txt", "a");

@@ -180,16 +180,10 @@ int Create(const Args& a) {
     o.keyString = a.key;
     o.unscrambled = a.unscrambled;
     o.codePage = a.codePage;
-    // Refuse here, naming the file, what the reader would refuse later.
-    const std::uint32_t cp = ArchiveWriter::CodePageOf(o);
-    for (const WriterFile& f : files) {
-        for (std::size_t i = 0, j; i <= f.path.size(); i = j + 1) {
-            j = f.path.find('/', i);
-            if (j == std::string::npos) j = f.path.size();
-            if (!ArchiveWriter::StorableName(f.path.substr(i, j - i), cp)) {
-                return Failed(src + "/" + f.path, "a name the archive cannot hold");
-            }
-        }
+    // Refuse here, naming the file, what the reader could not give back later.
+    std::size_t bad = 0;
+    if (const char* why = ArchiveWriter::FirstUnreadable(files, ArchiveWriter::CodePageOf(o), bad)) {
+        return Failed(src + "/" + files[bad].path, why);
     }
     std::vector<std::uint8_t> out;
     s = ArchiveWriter::Write(files, o, out);
