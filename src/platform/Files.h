@@ -9,8 +9,11 @@ namespace plat {
 void SetArchiveExtension(const char* ext);
 void SetArchiveKeyString(const char* key);  // nullptr forgets it
 
+// The largest asset file read whole: some thirty times the game's largest (a 1 MB song).
+constexpr std::size_t kMostAssetBytes = std::size_t{32} << 20;
+
 // Reads a whole file ("data/Image/back_01.png") from the archive or a loose file.
-// False when it cannot be opened or read.
+// False when it cannot be opened or read, or is larger than kMostAssetBytes.
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& out);
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "SimRun.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +46,33 @@ SimRun RunSim(const std::string& script, const std::string& args) {
     run.err = ReadAll(errPath);
     std::remove(scriptPath.c_str());
     std::remove(tracePath.c_str());
+    std::remove(errPath.c_str());
+    return run;
+}
+
+SimRun RunSimArgs(const std::vector<std::string>& args, std::size_t addressSpace) {
+    SimRun run;
+    std::string errPath = TempPath(".err");
+    std::vector<std::string> words = args;
+    std::vector<char*> argv = {const_cast<char*>(ZORBLE_SIM_PATH)};
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (addressSpace > 0) {
+            rlimit limit{addressSpace, addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = open("/dev/null", O_WRONLY);
+        if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) _exit(127);
+        execv(ZORBLE_SIM_PATH, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    run.exitCode = pid < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.err = ReadAll(errPath);
     std::remove(errPath.c_str());
     return run;
 }

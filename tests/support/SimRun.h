@@ -14,6 +14,10 @@ struct SimRun {
     const nlohmann::json& Final() const { return lines.back(); }
 };
 
+// Runs zorble-sim with exactly these arguments, its address space limited to addressSpace
+// bytes (0: not limited); exitCode is 128 + the signal when one ended it. lines stay empty.
+SimRun RunSimArgs(const std::vector<std::string>& args, std::size_t addressSpace);
+
 // args are extra command-line options ("--seed 7"); script is the key script's text.
 // Data come from the built game unless args name --data.
 SimRun RunSim(const std::string& script, const std::string& args = "");

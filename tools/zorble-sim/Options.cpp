@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <cctype>
+#include <climits>
 #include <charconv>
 #include <cstring>
 #include <sstream>
@@ -23,6 +24,9 @@ std::string Upper(std::string s) {
     return s;
 }
 
+// Passes are counted in a signed 32-bit number.
+constexpr long long kLastPass = INT_MAX;
+
 template <typename T>
 bool ParseNumber(const std::string& text, T& out, int base = 10) {
     const char* first = text.data();
@@ -36,7 +40,7 @@ bool ParsePassList(const std::string& text, std::set<long long>& out) {
     std::stringstream ss(text);
     for (std::string item; std::getline(ss, item, ',');) {
         long long pass;
-        if (!ParseNumber(item, pass) || pass < 0) return false;
+        if (!ParseNumber(item, pass) || pass < 1 || pass > kLastPass) return false;
         out.insert(pass);
     }
     return !out.empty();
@@ -65,7 +69,7 @@ bool ParseScript(const std::string& text, std::vector<KeyAction>& out, std::stri
         std::string passWord;
         if (!(words >> passWord)) continue;  // blank
         long long pass;
-        if (!ParseNumber(passWord, pass) || pass < 1) {
+        if (!ParseNumber(passWord, pass) || pass < 1 || pass > kLastPass) {
             error = "script line " + std::to_string(lineNo) + ": bad pass '" + passWord + "'";
             return false;
         }
@@ -125,18 +129,18 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!value(v) || !ParseNumber(v, o.clockStart))
                 return error = "--clock-start takes 0..4294967295", false;
         } else if (arg == "--passes") {
-            if (!value(v) || !ParseNumber(v, o.passes) || o.passes < 0)
-                return error = "--passes takes a whole number", false;
+            if (!value(v) || !ParseNumber(v, o.passes) || o.passes < 0 || o.passes > kLastPass)
+                return error = "--passes takes 0..2147483647", false;
         } else if (arg == "--script") {
             if (!value(o.scriptPath)) return false;
         } else if (arg == "--trace") {
             if (!value(o.tracePath)) return false;
         } else if (arg == "--shot") {
             if (!value(v) || !ParsePassList(v, o.shots))
-                return error = "--shot takes PASS[,PASS...]", false;
+                return error = "--shot takes PASS[,PASS...], each 1..2147483647", false;
         } else if (arg == "--shot-every") {
-            if (!value(v) || !ParseNumber(v, o.shotEvery) || o.shotEvery < 1)
-                return error = "--shot-every takes a positive integer", false;
+            if (!value(v) || !ParseNumber(v, o.shotEvery) || o.shotEvery < 1 || o.shotEvery > kLastPass)
+                return error = "--shot-every takes 1..2147483647", false;
         } else if (arg == "--shot-dir") {
             if (!value(o.shotDir)) return false;
         } else {

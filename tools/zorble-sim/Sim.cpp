@@ -1,15 +1,15 @@
 #include "Sim.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include "Options.h"
 #include "TraceWriter.h"
@@ -30,6 +30,7 @@ struct Run {
     const char* end = "quit";
     long long endPass = 0;
     long long lastPass = 0;  // the pass whose Update ran last
+    std::string failedShot;  // the first frame that could not be saved
 };
 Run g_run;
 
@@ -40,19 +41,39 @@ std::string Absolute(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-bool ReadText(const std::string& path, std::string& out) {
-    if (path == "-") {
-        std::stringstream ss;
-        ss << std::cin.rdbuf();
-        out = ss.str();
-        return true;
+// A key script is a small text: a folder, a device, a pipe that never ends or a file this
+// large is not one.
+constexpr std::size_t kMostScriptBytes = std::size_t{16} << 20;
+
+bool ReadScript(const std::string& path, std::string& out, std::string& error) {
+    bool standardInput = path == "-";
+    int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return error = "cannot read script " + path + ": " + std::strerror(errno), false;
+    struct stat st;
+    if (!standardInput && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        return error = "script " + path + " is not a regular file", false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    char buffer[1 << 16];
+    bool ok = true;
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "cannot read script " + path + ": " + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        if (out.size() + static_cast<std::size_t>(got) > kMostScriptBytes) {
+            error = "script " + path + " is over " + std::to_string(kMostScriptBytes >> 20) + " MiB";
+            ok = false;
+            break;
+        }
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (!standardInput) close(fd);
+    return ok;
 }
 
 // The message step of each pass: the script's keys for this pass, or the window closing.
@@ -98,8 +119,7 @@ void AfterPass(bool drew) {
         char name[32];
         std::snprintf(name, sizeof name, "/pass-%06lld.png", pass);
         std::string path = g_run.opt.shotDir + name;
-        if (!plat::offscreen::SaveFrame(path.c_str()))
-            std::fprintf(stderr, "zorble-sim: cannot write %s\n", path.c_str());
+        if (!plat::offscreen::SaveFrame(path.c_str()) && g_run.failedShot.empty()) g_run.failedShot = path;
     }
 }
 
@@ -114,8 +134,8 @@ int SimMain(int argc, char** argv) {
     }
     if (!r.opt.scriptPath.empty()) {
         std::string text;
-        if (!ReadText(r.opt.scriptPath, text)) {
-            std::fprintf(stderr, "zorble-sim: cannot read script %s\n", r.opt.scriptPath.c_str());
+        if (!ReadScript(r.opt.scriptPath, text, error)) {
+            std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
             return 2;
         }
         if (!ParseScript(text, r.opt.actions, error)) {
@@ -171,7 +191,16 @@ int SimMain(int argc, char** argv) {
     }
     trace.WriteFinal(r.end, exitCode, r.endPass);
     g_callLog = nullptr;
-    if (traceFile && traceFile != stdout) std::fclose(traceFile);
-    else if (traceFile) std::fflush(traceFile);
+    // A full disk or a device that takes nothing may tell only now.
+    bool traceWritten = !traceFile || (std::fflush(traceFile) == 0 && !std::ferror(traceFile));
+    if (traceFile && traceFile != stdout) traceWritten = std::fclose(traceFile) == 0 && traceWritten;
+    if (!traceWritten) {
+        std::fprintf(stderr, "zorble-sim: cannot write trace %s\n", r.opt.tracePath.c_str());
+        return 1;
+    }
+    if (!r.failedShot.empty()) {
+        std::fprintf(stderr, "zorble-sim: cannot write %s\n", r.failedShot.c_str());
+        return 1;
+    }
     return exitCode & 0xFF;
 }

@@ -1,3 +1,14 @@
+#include <cstdio>
+#include <new>
+
 #include "Sim.h"
 
-int main(int argc, char** argv) { return SimMain(argc, argv); }
+// Running out of memory anywhere in a run is one clear failure, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return SimMain(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("zorble-sim: out of memory\n", stderr);
+        return 1;
+    }
+}

@@ -64,9 +64,13 @@ int Canvas::AddPicture(const char* path) {
         std::vector<unsigned char> bytes;
         decoded = ReadWholeFile(path, bytes) && DecodePng(bytes, pixels);
     }
+    if (!decoded) return -1;
+    std::size_t area = static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
     Sprite sprite;
-    if (!decoded || !sprite.Make(pixels.width, pixels.height, std::move(pixels.data))) return -1;
+    if (area > kMostLoadedPixels - loadedPixels_ || !sprite.Make(pixels.width, pixels.height, std::move(pixels.data)))
+        return -1;
     int picture = AddSprite(std::move(sprite), !gpu_);
+    if (picture >= 0) loadedPixels_ += area;
     AdviseStartupHeap();
     return picture;
 }
@@ -287,6 +291,7 @@ void Canvas::Release() {
     fonts_.clear();
     if (gpu_) gpu_->ReleaseAll();
     pictures_.clear();
+    loadedPixels_ = 0;
     images_.clear();
     gpu_ = nullptr;
     open_ = false;

@@ -20,6 +20,10 @@ class Canvas : private GlyphPages {
 public:
     static Canvas& Get();
 
+    // However many pictures a data folder holds, together they take no more than this
+    // (128 MiB decoded; the game's own take some 11 million pixels).
+    static constexpr std::size_t kMostLoadedPixels = std::size_t{1} << 25;
+
     // The back end is ready to draw: through gpu, or in software when it is null.
     void Open(Accelerator* gpu);
     bool IsOpen() const { return open_; }
@@ -87,6 +91,7 @@ private:
     Ink textInk_;  // the ink of the text being drawn
     Modulation textMod_;
     std::vector<Sprite> pictures_;
+    std::size_t loadedPixels_ = 0;
     std::vector<Image> images_;
     std::vector<std::unique_ptr<GlyphFont>> fonts_;
     PngPrefetch prefetch_;

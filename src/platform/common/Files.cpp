@@ -15,7 +15,7 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& out) {
     int h = FS::Open(path);
     if (h == 0) return false;
     std::int64_t size = FS::Size(h);
-    bool ok = size >= 0;
+    bool ok = size >= 0 && static_cast<std::uint64_t>(size) <= kMostAssetBytes;
     if (ok) {
         out.resize(static_cast<std::size_t>(size));
         std::uint64_t got = size > 0 ? FS::Read(h, out.data(), out.size()) : 0;

@@ -2,17 +2,28 @@
 #include "platform/Graphics.h"
 
 #include "platform/common/Canvas.h"
+#include "platform/common/OutOfMemory.h"
 
 namespace plat {
 
 using detail::Canvas;
+using detail::UnlessOutOfMemory;
 
-void PrepareImages(const char* const* paths, int count) { Canvas::Get().PrepareImages(paths, count); }
+// Without room to read ahead, every picture is loaded on its own.
+void PrepareImages(const char* const* paths, int count) {
+    if (!UnlessOutOfMemory(false, [&] { return Canvas::Get().PrepareImages(paths, count), true; }))
+        Canvas::Get().PrepareImages(nullptr, 0);
+}
 
-Handle LoadImage(const char* path) { return Canvas::Get().LoadImage(path); }
+Handle LoadImage(const char* path) {
+    return UnlessOutOfMemory(kNoHandle, [&] { return Canvas::Get().LoadImage(path); });
+}
 
 int LoadStrip(const char* path, int total, int cols, int rows, int cellW, int cellH, Handle* out) {
-    return Canvas::Get().LoadStrip(path, total, cols, rows, cellW, cellH, out);
+    int result = UnlessOutOfMemory(-1, [&] { return Canvas::Get().LoadStrip(path, total, cols, rows, cellW, cellH, out); });
+    if (result != 0)
+        for (int k = 0; k < total; ++k) out[k] = kNoHandle;
+    return result;
 }
 
 int DrawImage(int x, int y, Handle image, bool trans) {
@@ -37,7 +48,7 @@ std::uint32_t Colour(int r, int g, int b) {
 
 // Thickness, character set, edge size and italic do not change the one face the game has.
 Handle CreateFont(const char* face, int size, int, int type, int, int, bool) {
-    return Canvas::Get().CreateFont(face, size, type);
+    return UnlessOutOfMemory(kNoHandle, [&] { return Canvas::Get().CreateFont(face, size, type); });
 }
 
 int DrawText(int x, int y, const char* utf8, std::uint32_t colour, Handle font) {

@@ -5,6 +5,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "platform/common/OutOfMemory.h"
 #include "platform/offscreen/SoundCheck.h"
 
 namespace plat {
@@ -35,8 +36,8 @@ Handle Check(const char* path) {
 
 }  // namespace
 
-Handle LoadSound(const char* path, int) { return Check(path); }
-Handle LoadMusic(const char* path) { return Check(path); }
+Handle LoadSound(const char* path, int) { return detail::UnlessOutOfMemory(kNoHandle, [&] { return Check(path); }); }
+Handle LoadMusic(const char* path) { return detail::UnlessOutOfMemory(kNoHandle, [&] { return Check(path); }); }
 int PlaySound(Handle sound, Play) { return sound >= 0 && sound < g_nextSound ? 0 : -1; }
 int StopSound(Handle sound) { return sound >= 0 && sound < g_nextSound ? 0 : -1; }
 

@@ -11,6 +11,7 @@
 
 #include "platform/Files.h"
 #include "platform/Settings.h"
+#include "platform/common/OutOfMemory.h"
 #include "platform/window/Session.h"
 
 namespace plat {
@@ -131,7 +132,9 @@ void PauseSound(bool paused) {
     }
 }
 
-Handle LoadSound(const char* path, int buffers) {
+namespace {
+
+Handle ReadSound(const char* path, int buffers) {
     std::vector<unsigned char> bytes;
     if (!DeviceReady() || !path || !ReadWholeFile(path, bytes)) return kNoHandle;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -148,7 +151,7 @@ Handle LoadSound(const char* path, int buffers) {
     return static_cast<Handle>(g_sounds.size()) - 1;
 }
 
-Handle LoadMusic(const char* path) {
+Handle ReadMusic(const char* path) {
     Sound sound;
     if (!DeviceReady() || !path || !ReadWholeFile(path, sound.bytes) || sound.bytes.empty()) return kNoHandle;
     SDL_RWops* rw = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
@@ -158,6 +161,14 @@ Handle LoadMusic(const char* path) {
     g_sounds.push_back(std::move(sound));
     return static_cast<Handle>(g_sounds.size()) - 1;
 }
+
+}  // namespace
+
+Handle LoadSound(const char* path, int buffers) {
+    return detail::UnlessOutOfMemory(kNoHandle, [&] { return ReadSound(path, buffers); });
+}
+
+Handle LoadMusic(const char* path) { return detail::UnlessOutOfMemory(kNoHandle, [&] { return ReadMusic(path); }); }
 
 int PlaySound(Handle h, Play how) {
     Sound* sound = Find(h);
