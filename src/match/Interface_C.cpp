@@ -2,26 +2,27 @@
 
 #include "match/MatchState.h"
 #include "shell/Assets.h"
+#include "shell/Words.h"
 
 namespace {
 
 // Player one's score, its right edge held at x 780 however many digits it has.
 void DrawScoreP1() {
     const int score = static_cast<int>(ScoreP1);
-    const int w = TextWidth(FontSmall, "%d点", score);
-    DrawText(FontSmall, 780 - w, 15, kWhite, "%d点", score);
+    const int w = TextWidth(FontSmall, Words("%d点"), score);
+    DrawText(FontSmall, 780 - w, 15, kWhite, Words("%d点"), score);
 }
 
 }  // namespace
 
 int Interface_C::Draw() {
     if (PlayMode == 2) {
-        DrawText(FontSmall, 20, 15, kWhite, "%d点", static_cast<int>(ScoreP2));
+        DrawText(FontSmall, 20, 15, kWhite, Words("%d点"), static_cast<int>(ScoreP2));
         // Whole seconds and tenths, both truncated, never rounded.
         const int seconds = static_cast<int>(TimeLeft);
         const int tenths = static_cast<int>(TimeLeft * 10.0) % 10;
-        const int w = TextWidth(FontMedium, "%d.%01d秒", seconds, tenths);
-        DrawText(FontMedium, 400 - w / 2, 15, kWhite, "%d.%01d秒", seconds, tenths);
+        const int w = TextWidth(FontMedium, Words("%d.%01d秒"), seconds, tenths);
+        DrawText(FontMedium, 400 - w / 2, 15, kWhite, Words("%d.%01d秒"), seconds, tenths);
         DrawScoreP1();
         return 0;
     }

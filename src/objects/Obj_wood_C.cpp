@@ -6,6 +6,7 @@
 #include "objects/Rules.h"
 #include "platform/Random.h"
 #include "shell/Assets.h"
+#include "shell/Words.h"
 
 namespace {
 
@@ -151,9 +152,9 @@ int Obj_wood_C::Draw() {
 
     if (f < 60) {
         ::SetBlend(plat::Blend::Alpha, (60 - f) * 5);
-        const int w = TextWidth(FontMedium, "%d連", ComboCount);
+        const int w = TextWidth(FontMedium, Words("%d連"), ComboCount);
         DrawText(FontMedium, static_cast<int>(flashX - w / 2), static_cast<int>(flashY - f), kWhite,
-                 "%d連", ComboCount);
+                 Words("%d連"), ComboCount);
         if (tier >= 1 && tier <= 3)
             DrawRot(kRankImage[tier], static_cast<int>(flashX), static_cast<int>(flashY - f - 80), 1.0,
                     0, true);

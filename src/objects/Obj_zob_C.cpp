@@ -7,6 +7,7 @@
 #include "objects/Rules.h"
 #include "platform/Random.h"
 #include "shell/Assets.h"
+#include "shell/Words.h"
 
 namespace {
 
@@ -151,12 +152,12 @@ int Obj_zob_C::Draw() {
     }
 
     if (beingCut == 1 && burst == 0) {
-        DrawText(FontMedium, static_cast<int>(textX), static_cast<int>(textY), kWhite, "%d連", ComboCount);
+        DrawText(FontMedium, static_cast<int>(textX), static_cast<int>(textY), kWhite, Words("%d連"), ComboCount);
     } else if (burst == 1 && 0 < fadeFrames && fadeFrames < 60) {
         // After the burst the number rises a pixel a frame as it fades.
         ::SetBlend(plat::Blend::Alpha, (60 - fadeFrames) * 5);
         DrawText(FontMedium, static_cast<int>(textX), static_cast<int>(textY - fadeFrames), kWhite,
-                 "%d連", ComboCount);
+                 Words("%d連"), ComboCount);
         ::SetBlend(plat::Blend::None, 255);
     }
     return 0;

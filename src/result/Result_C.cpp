@@ -5,6 +5,7 @@
 #include "match/MatchState.h"
 #include "platform/Input.h"
 #include "shell/Assets.h"
+#include "shell/Words.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ void Restart(Snd id) {
 // A score "%d点" centred on cx.
 void DrawScore(Font font, int cx, int y, std::uint32_t score) {
     const int s = static_cast<int>(score);
-    const int w = TextWidth(font, "%d点", s);
-    DrawText(font, cx - w / 2, y, kWhite, "%d点", s);
+    const int w = TextWidth(font, Words("%d点"), s);
+    DrawText(font, cx - w / 2, y, kWhite, Words("%d点"), s);
 }
 
 void DrawCentred(Font font, int cx, int y, Rgb colour, const char* text) {
@@ -96,7 +97,7 @@ int Result_C::Draw() {
     DrawBox(17, 21, 778, 580, Rgb{0, 0, 0}, true);
     ::SetBlend(plat::Blend::None, 255);
 
-    DrawCentred(FontLarge, 400, PlayMode == 2 ? 65 : 95, kWhite, "結果");
+    DrawCentred(FontLarge, 400, PlayMode == 2 ? 65 : 95, kWhite, Words("結果"));
 
     if (frameCount > kScoresAfter) {
         if (PlayMode == 2) {
@@ -104,11 +105,11 @@ int Result_C::Draw() {
             DrawScore(FontSmall, 600, 185, ScoreP1);
             DrawScore(FontSmall, 200, 185, ScoreP2);
             if (ScoreP1 > ScoreP2)
-                DrawCentred(FontMedium, 400, 265, kRed, "勝者:右");
+                DrawCentred(FontMedium, 400, 265, kRed, Words("勝者:右"));
             else if (ScoreP1 < ScoreP2)
-                DrawCentred(FontMedium, 400, 265, kRed, "勝者:左");
+                DrawCentred(FontMedium, 400, 265, kRed, Words("勝者:左"));
             else
-                DrawCentred(FontMedium, 400, 265, kYellow, "引き分け");
+                DrawCentred(FontMedium, 400, 265, kYellow, Words("引き分け"));
         } else {
             DrawScore(FontMedium, 400, 255, ScoreP1);
         }

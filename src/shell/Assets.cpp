@@ -1,6 +1,7 @@
 #include "shell/Assets.h"
 
 #include "platform/Settings.h"
+#include "shell/EnglishPictures.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -169,6 +170,7 @@ void LoadImagesAndFonts() {
             g_images[row.id] = plat::LoadImage(path);
     }
     plat::PrepareImages(nullptr, 0);  // every decoding thread has ended before the first frame
+    if (plat::TheSettings().language == plat::Language::English) EnglishPictures::Get().Load();
 }
 
 void LoadSounds() {
@@ -177,7 +179,7 @@ void LoadSounds() {
                                        : plat::LoadSound(kSounds[s].path, 3);
 }
 
-plat::Handle ImageHandle(Img id) { return g_images[id]; }
+plat::Handle ImageHandle(Img id) { return EnglishPictures::Get().Handle(id, g_images[id]); }
 plat::Handle CellHandle(Strip id, int cell) {
     return cell >= 0 && cell < g_stripCells[id] ? g_cells[id][cell] : plat::kNoHandle;
 }
@@ -185,8 +187,10 @@ plat::Handle SoundHandle(Snd id) { return g_sounds[id]; }
 plat::Handle FontHandle(Font id) { return g_fonts[id]; }
 
 void DrawImg(Img id, int x, int y, bool trans) {
-    if (g_callLog) g_callLog->Image(Shown(g_imageNames[id], g_images[id]), x, y, trans);
-    plat::DrawImage(x, y, g_images[id], trans);
+    const EnglishPictures& english = EnglishPictures::Get();
+    plat::Handle h = english.Handle(id, g_images[id]);
+    if (g_callLog) g_callLog->Image(Shown(english.Name(id, g_imageNames[id]), h), x, y, trans);
+    plat::DrawImage(x, y, h, trans);
 }
 
 void DrawCell(Strip id, int cell, int x, int y, bool trans) {
@@ -208,9 +212,11 @@ void DrawExplosion(int cell) {
 }
 
 void DrawRot(Img id, int x, int y, double scale, double angle, bool trans) {
+    const EnglishPictures& english = EnglishPictures::Get();
+    plat::Handle h = english.Handle(id, g_images[id]);
     if (g_callLog)
-        g_callLog->Rot(Shown(g_imageNames[id], g_images[id]), x, y, scale, angle, trans);
-    plat::DrawRotated(x, y, scale, angle, g_images[id], trans, false);
+        g_callLog->Rot(Shown(english.Name(id, g_imageNames[id]), h), x, y, scale, angle, trans);
+    plat::DrawRotated(x, y, scale, angle, h, trans, false);
 }
 
 void SetBlend(plat::Blend mode, int param) {

@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "shell/Assets.h"
+#include "shell/EnglishPictures.h"
 #include "shell/Input.h"
 #include "shell/SYSTEM_C.h"
 
@@ -112,6 +113,7 @@ void SettingsScreen::Change(int step, bool wrap) {
             break;
         case Language:
             s.language = English() ? plat::Language::Japanese : plat::Language::English;
+            if (English()) EnglishPictures::Get().Load();  // once, while the game is held
             break;
         case Flashing: s.reduceFlashing = !s.reduceFlashing; break;
         default: return;

@@ -62,6 +62,29 @@ TEST(AssetImages, EveryImageDecodesAtTheSizeItsPlaceNeeds) {
     EXPECT_EQ(count, 44);
 }
 
+TEST(AssetImages, EveryPictureWithWordsHasAnEnglishTwinOfItsSize) {
+    const char* const worded[] = {
+        "title_start.png", "title_end.png",  "title_zrb.png",     "title_1P.png",     "title_2P.png",
+        "title_P_Back.png", "title_diff_nomal.png", "title_diff_hard.png", "title_diff_back.png", "ready.png",
+        "ready_go.png",    "moji_end.png",   "result_retry.png",  "result_title.png", "result_mess.png",
+        "rank_ka.png",     "rank_ryou.png",  "rank_yu.png",
+    };
+    for (const char* name : worded) {
+        SCOPED_TRACE(name);
+        PngPicture japanese = Load(name);
+        PngPicture english = Load(std::string("en/") + name);
+        ASSERT_TRUE(english.ok) << "missing or undecodable";
+        EXPECT_EQ(english.width, japanese.width);
+        EXPECT_EQ(english.height, japanese.height);
+        // Drawn from the same source with other words: the same picture it is not.
+        long differ = 0;
+        for (int y = 0; y < english.height; y += 2)
+            for (int x = 0; x < english.width; x += 2)
+                for (int c = 0; c < 4; ++c) differ += english.At(x, y, c) != japanese.At(x, y, c);
+        EXPECT_GT(differ, 0);
+    }
+}
+
 TEST(AssetImages, PicturesFitWhereTheyAreDrawn) {
     // Captions are centred on (300, 300) in a one-player match: they must stay on screen.
     for (const char* name : {"ready.png", "ready_go.png", "moji_end.png"}) {

@@ -62,4 +62,49 @@ TEST(SettingsScreen, QuitFromTheScreenEndsTheGame) {
     EXPECT_EQ(run.Final()["passes"], 104);
 }
 
+TEST(Language, TheMatchSpeaksEnglishOnlyWhenAsked) {
+    struct Case {
+        const char* args;
+        const char* score;
+        const char* clock;
+    };
+    for (const Case& c : {Case{"", "0点", "60.0秒"}, Case{"--lang ja", "0点", "60.0秒"}, Case{"--lang en", "0 pts", "60.0s"}}) {
+        SCOPED_TRACE(c.args);
+        const SimRun run = RunWithData(kTwoPlayers, std::string(c.args) + " --no-pixels --trace-draws --passes 30");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const json& draws = Line(run, 30)["draws"];
+        EXPECT_TRUE(Drew(Line(run, 30), {"text", "FontSmall", 20, 15, c.score, {255, 255, 255}})) << draws;
+        bool clock = false;
+        for (const auto& d : draws) clock = clock || (d[0] == "text" && d[4] == c.clock);
+        EXPECT_TRUE(clock) << draws;
+    }
+}
+
+TEST(SettingsScreen, ReduceFlashingDrawsTheExplosionFaintNeverWhite) {
+    // On the title, Reduce flashing is six entries down; the match then starts 20 passes later
+    // than in kTwoPlayers, and the right-hand swordsman cuts a missile at pass 320.
+    std::string toggle = "2 +ESCAPE\n3 -ESCAPE\n";
+    for (int i = 0; i < 6; ++i) toggle += std::to_string(4 + 2 * i) + " +DOWN\n" + std::to_string(5 + 2 * i) + " -DOWN\n";
+    toggle += "16 +Z\n17 -Z\n18 +ESCAPE\n19 -ESCAPE\n";
+    const std::string later =
+        "40 +Z\n41 -Z\n42 +DOWN\n43 -DOWN\n44 +Z\n45 -Z\n320 +RSHIFT\n321 -RSHIFT\n330 +RSHIFT\n331 -RSHIFT\n";
+    const std::string args = "--settings-screen --no-pixels --trace-draws --passes 341";
+    const json cell = {"cell", "bom_ani.png", 0, 0, 0, 1};
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm" : "as usual");
+        const SimRun run = RunWithData((calm ? toggle : "") + later, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const json& draws = Line(run, 340)["draws"];
+        ASSERT_GE(draws.size(), 5u);
+        const std::size_t n = draws.size();
+        if (calm) {
+            EXPECT_EQ(draws[n - 5], json({"blend", "alpha", 90}));
+            EXPECT_EQ(draws[n - 3], cell);
+            EXPECT_EQ(draws[n - 1], json({"blend", "none", 255}));
+        } else {
+            EXPECT_EQ(draws[n - 1], cell);
+        }
+    }
+}
+
 }  // namespace

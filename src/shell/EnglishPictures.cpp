@@ -1,0 +1,46 @@
+#include "shell/EnglishPictures.h"
+
+#include <cstdio>
+
+#include "platform/Settings.h"
+
+namespace {
+
+// Every picture with words on it: title entries, captions, result entries, the bonus
+// message and the rank stamps.
+constexpr Img kWorded[] = {
+    IMG_title_start, IMG_title_end,   IMG_title_zrb,      IMG_title_1P,     IMG_title_2P,    IMG_title_P_Back,
+    IMG_title_diff_nomal, IMG_title_diff_hard, IMG_title_diff_back, IMG_ready, IMG_ready_go, IMG_moji_end,
+    IMG_result_retry, IMG_result_title, IMG_result_mess, IMG_rank_ka, IMG_rank_ryou, IMG_rank_yu,
+};
+
+}  // namespace
+
+EnglishPictures& EnglishPictures::Get() {
+    static EnglishPictures pictures;
+    return pictures;
+}
+
+void EnglishPictures::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    for (plat::Handle& h : twins_) h = plat::kNoHandle;
+    for (Img id : kWorded) {
+        std::snprintf(names_[id], sizeof names_[id], "en/%s", ImageFileName(id));
+        char path[64];
+        std::snprintf(path, sizeof path, "data/Image/%s", names_[id]);
+        twins_[id] = plat::LoadImage(path);
+    }
+}
+
+bool EnglishPictures::Speaking() const {
+    return loaded_ && plat::TheSettings().language == plat::Language::English;
+}
+
+plat::Handle EnglishPictures::Handle(Img id, plat::Handle japanese) const {
+    return Speaking() && twins_[id] != plat::kNoHandle ? twins_[id] : japanese;
+}
+
+const char* EnglishPictures::Name(Img id, const char* japanese) const {
+    return Speaking() && twins_[id] != plat::kNoHandle ? names_[id] : japanese;
+}

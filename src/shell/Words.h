@@ -1,0 +1,7 @@
+// The texts the game draws, in the language it speaks: Japanese as written in the code,
+// or their English forms.
+#pragma once
+
+// The English of a Japanese text or printf format ("%d点"), when the game speaks English;
+// otherwise (or for a text without one) the text itself.
+const char* Words(const char* japanese);

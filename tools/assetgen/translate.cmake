@@ -1,0 +1,18 @@
+# Writes OUT: the drawing IN with each Japanese text of TABLE replaced by its English.
+# Only whole texts between tags are replaced, so attribute values never change.
+file(READ ${IN} svg)
+file(STRINGS ${TABLE} lines ENCODING UTF-8)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#" OR line MATCHES "^@" OR line STREQUAL "")
+    continue()
+  endif()
+  string(FIND "${line}" "\t" tab)
+  if(tab LESS 1)
+    message(FATAL_ERROR "${TABLE}: no tab in '${line}'")
+  endif()
+  string(SUBSTRING "${line}" 0 ${tab} ja)
+  math(EXPR rest "${tab} + 1")
+  string(SUBSTRING "${line}" ${rest} -1 en)
+  string(REPLACE ">${ja}<" ">${en}<" svg "${svg}")
+endforeach()
+file(WRITE ${OUT} "${svg}")
