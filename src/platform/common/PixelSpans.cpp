@@ -55,8 +55,15 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint) {
     int i = 0;
 #if defined(__SSE2__)
     Wide w(tint);
+    bool full = tint.Full();
     for (; i + 4 <= n; i += 4) {
-        __m128i s = Wide::Load(src + i), d = Wide::Load(dst + i);
+        __m128i s = Wide::Load(src + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, w.zero)) == 0xFFFF) continue;  // see-through
+        if (full && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, w.opaque), w.opaque)) == 0xFFFF) {
+            w.Store(dst + i, s);  // opaque
+            continue;
+        }
+        __m128i d = Wide::Load(dst + i);
         __m128i halves[2];
         for (int h = 0; h < 2; ++h) {
             __m128i sh = h ? _mm_unpackhi_epi8(s, w.zero) : _mm_unpacklo_epi8(s, w.zero);

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat::detail {
 
 namespace {
@@ -11,6 +15,7 @@ namespace {
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr int kFraction = 16;  // bits after the point of a sampling position
 constexpr double kOne = 65536.0;
+constexpr double kMargin = 1.0 / 64;  // far more than the steps drift across a frame
 
 // Cuts src down to the sprite, moving the place it is drawn at by as much.
 bool ClipToSprite(const Sprite& sprite, Rect& src, int& x, int& y) {
@@ -40,6 +45,55 @@ void Inside(double a, double b, double limit, double& lo, double& hi) {
     } else if (a < 0 || a >= limit) {
         hi = lo;
     }
+}
+
+// The picture part being sampled: its top-left texel, the picture's row length, its size.
+struct Texels {
+    const std::uint32_t* at;
+    int stride, w, h;
+};
+
+struct Steps {
+    std::int64_t u, v;  // per pixel to the right, fixed point
+};
+
+// n samples from (U, V) on, any taps outside the part clamped to its edge.
+void SampleEdge(const Texels& t, std::int64_t U, std::int64_t V, Steps step, int n, std::uint32_t* out) {
+    for (int i = 0; i < n; ++i, U += step.u, V += step.v) {
+        std::int64_t iu = U >> kFraction, iv = V >> kFraction;
+        auto fu = static_cast<std::uint32_t>((U >> 8) & 255), fv = static_cast<std::uint32_t>((V >> 8) & 255);
+        int x0 = static_cast<int>(std::clamp<std::int64_t>(iu, 0, t.w - 1));
+        int x1 = static_cast<int>(std::clamp<std::int64_t>(iu + 1, 0, t.w - 1));
+        int y0 = static_cast<int>(std::clamp<std::int64_t>(iv, 0, t.h - 1));
+        int y1 = static_cast<int>(std::clamp<std::int64_t>(iv + 1, 0, t.h - 1));
+        const std::uint32_t* r0 = t.at + static_cast<std::size_t>(y0) * t.stride;
+        const std::uint32_t* r1 = t.at + static_cast<std::size_t>(y1) * t.stride;
+        out[i] = Lerp(Lerp(r0[x0], r0[x1], fu), Lerp(r1[x0], r1[x1], fu), fv);
+    }
+}
+
+// n samples whose four taps all lie inside the part.
+void SampleInside(const Texels& t, std::int64_t U, std::int64_t V, Steps step, int n, std::uint32_t* out) {
+#if defined(__SSE2__)
+    // 7-bit weights keep the signed 16-bit products in range.
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < n; ++i, U += step.u, V += step.v) {
+        const std::uint32_t* p = t.at + static_cast<std::size_t>(V >> kFraction) * t.stride + (U >> kFraction);
+        auto fu = static_cast<short>((U >> 9) & 127), fv = static_cast<short>((V >> 9) & 127);
+        __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+        __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + t.stride)), zero);
+        __m128i column = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(fv)), 7));
+        __m128i right = _mm_srli_si128(column, 8);
+        __m128i mixed = _mm_add_epi16(column, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, column), _mm_set1_epi16(fu)), 7));
+        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+    }
+#else
+    for (int i = 0; i < n; ++i, U += step.u, V += step.v) {
+        const std::uint32_t* p = t.at + static_cast<std::size_t>(V >> kFraction) * t.stride + (U >> kFraction);
+        auto fu = static_cast<std::uint32_t>((U >> 8) & 255), fv = static_cast<std::uint32_t>((V >> 8) & 255);
+        out[i] = Lerp(Lerp(p[0], p[1], fu), Lerp(p[t.stride], p[t.stride + 1], fu), fv);
+    }
+#endif
 }
 
 }  // namespace
@@ -103,7 +157,7 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
     double du = c / scale, dv = -s / scale;  // per pixel to the right
     if (flip) du = -du;
     const std::uint32_t* pixels = ink.opaque ? sprite.Straight() : sprite.Premul();
-    int width = sprite.Width();
+    Texels from{pixels + static_cast<std::size_t>(src.y) * sprite.Width() + src.x, sprite.Width(), src.w, src.h};
     int rowFirst = static_cast<int>(std::floor(top)), rowEnd = static_cast<int>(std::ceil(bottom));
     int colFirst = static_cast<int>(std::floor(left)), colEnd = static_cast<int>(std::ceil(right));
     for (int row = rowFirst; row < rowEnd; ++row) {
@@ -118,21 +172,23 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
         Inside(v, dv, src.h, lo, hi);
         int first = static_cast<int>(std::ceil(lo)), end = static_cast<int>(std::ceil(hi));
         if (first >= end) continue;
+        // Where all four texels lie inside the picture no clamping is needed; a little
+        // margin keeps the fixed-point steps' drift inside too.
+        double innerLo = first, innerHi = end;
+        Inside(u - 0.5 - kMargin, du, src.w - 1 - 2 * kMargin, innerLo, innerHi);
+        Inside(v - 0.5 - kMargin, dv, src.h - 1 - 2 * kMargin, innerLo, innerHi);
+        int innerFirst = std::clamp(static_cast<int>(std::ceil(innerLo)), first, end);
+        int innerEnd = std::clamp(static_cast<int>(std::ceil(innerHi)), innerFirst, end);
         // Fixed point from here, sampling between texel centres.
-        std::int64_t U = std::llround((u + first * du - 0.5) * kOne), V = std::llround((v + first * dv - 0.5) * kOne);
-        std::int64_t dU = std::llround(du * kOne), dV = std::llround(dv * kOne);
+        auto fixed = [&](double at, double step, int i) { return std::llround((at + i * step - 0.5) * kOne); };
+        Steps steps{std::llround(du * kOne), std::llround(dv * kOne)};
+        std::uint32_t* out = row_.data();
+        SampleEdge(from, fixed(u, du, first), fixed(v, dv, first), steps, innerFirst - first, out);
+        SampleInside(from, fixed(u, du, innerFirst), fixed(v, dv, innerFirst), steps, innerEnd - innerFirst,
+                     out + (innerFirst - first));
+        SampleEdge(from, fixed(u, du, innerEnd), fixed(v, dv, innerEnd), steps, end - innerEnd,
+                   out + (innerEnd - first));
         int n = end - first;
-        for (int i = 0; i < n; ++i, U += dU, V += dV) {
-            std::int64_t iu = U >> kFraction, iv = V >> kFraction;
-            auto fu = static_cast<std::uint32_t>((U >> 8) & 255), fv = static_cast<std::uint32_t>((V >> 8) & 255);
-            int x0 = static_cast<int>(std::clamp<std::int64_t>(iu, 0, src.w - 1));
-            int x1 = static_cast<int>(std::clamp<std::int64_t>(iu + 1, 0, src.w - 1));
-            int y0 = static_cast<int>(std::clamp<std::int64_t>(iv, 0, src.h - 1));
-            int y1 = static_cast<int>(std::clamp<std::int64_t>(iv + 1, 0, src.h - 1));
-            const std::uint32_t* r0 = pixels + static_cast<std::size_t>(src.y + y0) * width + src.x;
-            const std::uint32_t* r1 = pixels + static_cast<std::size_t>(src.y + y1) * width + src.x;
-            row_[i] = Lerp(Lerp(r0[x0], r0[x1], fu), Lerp(r1[x0], r1[x1], fu), fv);
-        }
         std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + colFirst + first];
         Span(dst, row_.data(), n, ink.opaque && !sprite.SeeThrough(), ink);
     }
