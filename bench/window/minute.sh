@@ -1,0 +1,47 @@
+#!/bin/bash
+# A two-player minute with both swords hammering, in a real window under Xvfb (Mesa's
+# software GL), every present timed. Usage:
+#   bench/window/minute.sh GAME DATA_DIR OUT [busy]
+# GAME: the built zorble; DATA_DIR: a folder holding data.dat (e.g. build/); "busy" keeps
+# one core busy with a spinning shell for the whole run. Prints passes per second and the
+# present interval's median, p99 and max over the minute.
+set -euo pipefail
+game=$(realpath "$1") data=$(realpath "$2") out=$(realpath -m "$3") busy=${4:-}
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ -z "${MINUTE_INNER:-}" ]; then
+  export MINUTE_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+timer=$(mktemp -d)/present_timer.so
+cc -O2 -shared -fPIC -o "$timer" "$here/present_timer.c" -ldl
+export SDL_AUDIODRIVER=dummy PRESENT_TIMER_OUT="$out.raw" PRESENT_TIMER_COUNT=5400
+rm -f "$out.raw"
+cd "$data"
+[ "$busy" = busy ] && { sh -c 'while :; do :; done' & spinner=$!; }
+LD_PRELOAD="$timer" "$game" & pid=$!
+for _ in $(seq 300); do
+  win=$(xdotool search --onlyvisible --class zorble 2>/dev/null | tail -1 || true)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+timeout 20 xdotool windowfocus --sync "$win"
+sleep 3  # the title's fade
+tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.3; }
+tap z; tap Down; tap z
+sleep 4  # the ready countdown
+start=$(date +%s.%N)
+end=$(echo "$start + 60" | bc)
+while [ "$(echo "$(date +%s.%N) < $end" | bc)" = 1 ]; do
+  xdotool keydown Shift_R; sleep 0.05; xdotool keyup Shift_R
+  xdotool keydown Shift_L; sleep 0.05; xdotool keyup Shift_L
+done
+kill "$pid"; wait "$pid" 2>/dev/null || true
+[ -n "${spinner:-}" ] && kill "$spinner"
+# The minute is the last 3600 intervals before the end (the match's own passes).
+n=$(wc -l < "$out.raw")
+first=$((n > 3601 ? n - 3600 : 2))
+span=$(awk -v f="$first" 'NR == f - 1 { a = $1 } END { print $1 - a }' "$out.raw")
+awk -v f="$first" 'NR >= f { print $1 - prev } { prev = $1 }' "$out.raw" | sort -n |
+  awk -v span="$span" '{ d[NR] = $1 } END {
+    printf "passes/s %.1f  interval p50 %.1f ms  p99 %.1f ms  max %.1f ms  (%d intervals)\n",
+           NR * 1000 / span, d[int(NR * 0.5)], d[int(NR * 0.99)], d[NR], NR }' | tee "$out"
