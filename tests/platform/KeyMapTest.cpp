@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/common/KeyMap.h"
@@ -70,6 +71,49 @@ TEST(OffscreenKeys, AnyInputIgnoresCapsKanaAndKanji) {
     EXPECT_EQ(keys[0x3A], 1);
     plat::offscreen::SetKey(0x39, false);
     EXPECT_EQ(plat::AnyInputDown(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyMap, MovedKeysStandForTheGamesKeysAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<plat::KeyRole, const char*>> moves;
+        std::vector<SDL_Scancode> down;  // SDL keys held
+        std::set<int> expected;          // the game's codes that read down
+    };
+    const Case cases[] = {
+        {"nothing moved", {}, {SDL_SCANCODE_Z, SDL_SCANCODE_RSHIFT}, {0x2C, 0x36}},
+        {"swing on Space: Z no longer swings",
+         {{plat::kKeySwing, "Space"}}, {SDL_SCANCODE_Z}, {}},
+        {"swing on Space: Space swings and still reads as Space",
+         {{plat::kKeySwing, "Space"}}, {SDL_SCANCODE_SPACE}, {0x2C, 0x39}},
+        {"shifts swapped",
+         {{plat::kKeyRightSwing, "Left Shift"}, {plat::kKeyLeftSwing, "Right Shift"}},
+         {SDL_SCANCODE_LSHIFT}, {0x36}},
+        {"left hand on Left Ctrl",
+         {{plat::kKeyLeftSwing, "Left Ctrl"}}, {SDL_SCANCODE_LCTRL}, {0x2A, 0x1D}},
+        {"an unknown name leaves the usual key",
+         {{plat::kKeyUp, "no such key"}}, {SDL_SCANCODE_UP}, {0xC8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Settings settings;
+        for (auto [role, name] : c.moves) settings.keys[role] = name;
+        SDL_Scancode bound[plat::kKeyRoles];
+        plat::detail::ResolveKeyBindings(settings, bound);
+        Uint8 state[SDL_NUM_SCANCODES] = {};
+        for (SDL_Scancode sc : c.down) state[sc] = 1;
+        std::uint8_t out[256];
+        plat::detail::MapKeyStates(state, SDL_NUM_SCANCODES, out);
+        plat::detail::ApplyKeyBindings(state, SDL_NUM_SCANCODES, bound, out);
+        std::set<int> read;
+        for (int i = 0; i < 256; ++i)
+            if (out[i]) read.insert(i);
+        EXPECT_EQ(read, c.expected);
+    }
 }
 
 }  // namespace

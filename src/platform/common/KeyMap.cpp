@@ -1,5 +1,6 @@
 #include "platform/common/KeyMap.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace plat::detail {
@@ -88,6 +89,28 @@ void MapKeyStates(const Uint8* sdlState, int sdlCount, std::uint8_t out[256]) {
     int n = sdlCount < SDL_NUM_SCANCODES ? sdlCount : SDL_NUM_SCANCODES;
     for (int i = 1; i < n; ++i)
         if (sdlState[i] && kTable.dik[i]) out[kTable.dik[i]] = 1;
+}
+
+namespace {
+// The game's scan code of each role a player may move: Z, right Shift, left Shift, Up, Down, P.
+constexpr int kRoleCodes[kKeyRoles] = {0x2C, 0x36, 0x2A, 0xC8, 0xD0, 0x19};
+}  // namespace
+
+void ResolveKeyBindings(const Settings& settings, SDL_Scancode bound[kKeyRoles]) {
+    for (int role = 0; role < kKeyRoles; ++role) {
+        const std::string& name = settings.keys[role];
+        bound[role] = name.empty() ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromName(name.c_str());
+        if (!name.empty() && bound[role] == SDL_SCANCODE_UNKNOWN)
+            std::fprintf(stderr, "zorble: settings.ini: no key is called \"%s\"; the usual one stays\n", name.c_str());
+    }
+}
+
+void ApplyKeyBindings(const Uint8* sdlState, int sdlCount, const SDL_Scancode bound[kKeyRoles],
+                      std::uint8_t out[256]) {
+    for (int role = 0; role < kKeyRoles; ++role) {
+        SDL_Scancode sc = bound[role];
+        if (sc != SDL_SCANCODE_UNKNOWN) out[kRoleCodes[role]] = sc < sdlCount && sdlState[sc] ? 1 : 0;
+    }
 }
 
 }  // namespace plat::detail

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/Settings.h"
+
 namespace plat::detail {
 
 // The DirectInput scan code of an SDL scancode; 0 for a key the standard keyboard lacks.
@@ -14,5 +16,13 @@ bool IgnoredByAnyInput(int directInputCode);
 
 // Fills out[256] from SDL's key state array (indexed by SDL scancode).
 void MapKeyStates(const Uint8* sdlState, int sdlCount, std::uint8_t out[256]);
+
+// The keys the player moved in the settings (SDL's key names), SDL_SCANCODE_UNKNOWN for a
+// role left on its usual key; each name SDL does not know is said once on stderr.
+void ResolveKeyBindings(const Settings& settings, SDL_Scancode bound[kKeyRoles]);
+// Each moved role's code follows its new key alone; every reading comes from SDL's own
+// state, so swapped keys work too.
+void ApplyKeyBindings(const Uint8* sdlState, int sdlCount, const SDL_Scancode bound[kKeyRoles],
+                      std::uint8_t out[256]);
 
 }  // namespace plat::detail

@@ -1,8 +1,6 @@
 // The keyboard, pads and mouse of the window back end.
 #include "platform/Input.h"
 
-#include <cstdio>
-
 #include "platform/Settings.h"
 #include "platform/common/KeyMap.h"
 #include "platform/window/Pads.h"
@@ -15,33 +13,8 @@ namespace {
 constexpr int kMaxPads = 16;
 SDL_Joystick* g_pads[kMaxPads] = {};
 
-// The game's scan code of each key a player may move, and the key it was moved to.
-constexpr int kRoleCodes[kKeyRoles] = {0x2C, 0x36, 0x2A, 0xC8, 0xD0, 0x19};
 SDL_Scancode g_bound[kKeyRoles] = {};
 bool g_bindingsRead = false;
-
-// Looked up once: the names in settings.ini are SDL's key names ("Right Shift", "Space").
-void ReadBindings() {
-    g_bindingsRead = true;
-    const Settings& settings = TheSettings();
-    for (int role = 0; role < kKeyRoles; ++role) {
-        const std::string& name = settings.keys[role];
-        if (name.empty()) continue;
-        g_bound[role] = SDL_GetScancodeFromName(name.c_str());
-        if (g_bound[role] == SDL_SCANCODE_UNKNOWN)
-            std::fprintf(stderr, "zorble: settings.ini: no key is called \"%s\"; the usual one stays\n", name.c_str());
-    }
-}
-
-// A moved key: the game's code follows the new key alone (swapped keys work too, since
-// every reading comes from SDL's own state).
-void ApplyBindings(const Uint8* state, int count, std::uint8_t out[256]) {
-    if (!g_bindingsRead) ReadBindings();
-    for (int role = 0; role < kKeyRoles; ++role) {
-        SDL_Scancode sc = g_bound[role];
-        if (sc != SDL_SCANCODE_UNKNOWN) out[kRoleCodes[role]] = sc < count && state[sc] ? 1 : 0;
-    }
-}
 
 }  // namespace
 
@@ -73,7 +46,11 @@ void GetKeyStates(std::uint8_t out[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     detail::MapKeyStates(state, count, out);
-    ApplyBindings(state, count, out);
+    if (!g_bindingsRead) {
+        detail::ResolveKeyBindings(TheSettings(), g_bound);  // once: the file is read before the window opens
+        g_bindingsRead = true;
+    }
+    detail::ApplyKeyBindings(state, count, g_bound, out);
     detail::Pads::Get().AddKeys(out);
 }
 
