@@ -243,10 +243,13 @@ int PlanExtract(const Args& a, const OpenArchive& archive,
     ArchiveStatus s = archive.ForEachFile([&](const std::string& p, const ArchiveEntry& e) {
         ArchiveEntry found;
         bad = archive.Lookup(p, found);
-        if (bad == ArchiveStatus::NotFound || (bad == ArchiveStatus::Ok && found.offset != e.offset)) {
+        // Shadowed by an earlier entry of the same name; a name lookup cannot spell at all
+        // is kept unless an earlier file took the very same path.
+        if ((bad == ArchiveStatus::Ok && found.offset != e.offset) || files.count(p)) {
             bad = ArchiveStatus::Ok;
-            return true;  // shadowed by an earlier entry of the same name
+            return true;
         }
+        if (bad == ArchiveStatus::NotFound) bad = ArchiveStatus::Ok;
         if (bad != ArchiveStatus::Ok) return false;
         for (std::size_t k = p.find('/'); k != std::string::npos; k = p.find('/', k + 1)) {
             folders.insert(p.substr(0, k));
