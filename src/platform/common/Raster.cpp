@@ -35,17 +35,31 @@ std::uint32_t Lerp(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
 }
 
 // The real range [lo, hi) of t where a + t × b lies in [0, limit).
-void Inside(double a, double b, double limit, double& lo, double& hi) {
-    if (b > 0) {
-        lo = std::max(lo, -a / b);
-        hi = std::min(hi, (limit - a) / b);
-    } else if (b < 0) {
-        lo = std::max(lo, (limit - a) / b);
-        hi = std::min(hi, -a / b);
+// How far a picture coordinate moves per pixel to the right, and its reciprocal.
+struct Axis {
+    double step, inverse;
+    explicit Axis(double s) : step(s), inverse(s != 0 ? 1.0 / s : 0.0) {}
+};
+
+void Inside(double a, Axis b, double limit, double& lo, double& hi) {
+    if (b.step > 0) {
+        lo = std::max(lo, -a * b.inverse);
+        hi = std::min(hi, (limit - a) * b.inverse);
+    } else if (b.step < 0) {
+        lo = std::max(lo, (limit - a) * b.inverse);
+        hi = std::min(hi, -a * b.inverse);
     } else if (a < 0 || a >= limit) {
         hi = lo;
     }
 }
+
+// The smallest whole number at least x, for x within int range.
+int Ceil(double x) {
+    int i = static_cast<int>(x);
+    return i < x ? i + 1 : i;
+}
+
+std::int64_t Fixed(double x) { return static_cast<std::int64_t>(x * kOne + (x >= 0 ? 0.5 : -0.5)); }
 
 // The picture part being sampled: its top-left texel, the picture's row length, its size.
 struct Texels {
@@ -160,34 +174,36 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
     Texels from{pixels + static_cast<std::size_t>(src.y) * sprite.Width() + src.x, sprite.Width(), src.w, src.h};
     int rowFirst = static_cast<int>(std::floor(top)), rowEnd = static_cast<int>(std::ceil(bottom));
     int colFirst = static_cast<int>(std::floor(left)), colEnd = static_cast<int>(std::ceil(right));
+    Axis along(du), down(dv);
+    double unscale = 1.0 / scale;
+    Steps steps{Fixed(du), Fixed(dv)};
     for (int row = rowFirst; row < rowEnd; ++row) {
         // Picture position at the centre of pixel (colFirst, row).
         double dx = colFirst + 0.5 - cx, dy = row + 0.5 - cy;
-        double u = (dx * c + dy * s) / scale, v = (-dx * s + dy * c) / scale;
+        double u = (dx * c + dy * s) * unscale, v = (-dx * s + dy * c) * unscale;
         if (flip) u = -u;
         u += src.w / 2.0;
         v += src.h / 2.0;
         double lo = 0, hi = colEnd - colFirst;
-        Inside(u, du, src.w, lo, hi);
-        Inside(v, dv, src.h, lo, hi);
-        int first = static_cast<int>(std::ceil(lo)), end = static_cast<int>(std::ceil(hi));
+        Inside(u, along, src.w, lo, hi);
+        Inside(v, down, src.h, lo, hi);
+        if (!(lo < hi)) continue;
+        int first = Ceil(lo), end = Ceil(hi);
         if (first >= end) continue;
         // Where all four texels lie inside the picture no clamping is needed; a little
         // margin keeps the fixed-point steps' drift inside too.
         double innerLo = first, innerHi = end;
-        Inside(u - 0.5 - kMargin, du, src.w - 1 - 2 * kMargin, innerLo, innerHi);
-        Inside(v - 0.5 - kMargin, dv, src.h - 1 - 2 * kMargin, innerLo, innerHi);
-        int innerFirst = std::clamp(static_cast<int>(std::ceil(innerLo)), first, end);
-        int innerEnd = std::clamp(static_cast<int>(std::ceil(innerHi)), innerFirst, end);
+        Inside(u - 0.5 - kMargin, along, src.w - 1 - 2 * kMargin, innerLo, innerHi);
+        Inside(v - 0.5 - kMargin, down, src.h - 1 - 2 * kMargin, innerLo, innerHi);
+        int innerFirst = innerLo < innerHi ? Ceil(innerLo) : end;
+        int innerEnd = innerLo < innerHi ? std::max(Ceil(innerHi), innerFirst) : end;
         // Fixed point from here, sampling between texel centres.
-        auto fixed = [&](double at, double step, int i) { return std::llround((at + i * step - 0.5) * kOne); };
-        Steps steps{std::llround(du * kOne), std::llround(dv * kOne)};
+        auto at = [&](double from, double step, int i) { return Fixed(from + i * step - 0.5); };
         std::uint32_t* out = row_.data();
-        SampleEdge(from, fixed(u, du, first), fixed(v, dv, first), steps, innerFirst - first, out);
-        SampleInside(from, fixed(u, du, innerFirst), fixed(v, dv, innerFirst), steps, innerEnd - innerFirst,
+        SampleEdge(from, at(u, du, first), at(v, dv, first), steps, innerFirst - first, out);
+        SampleInside(from, at(u, du, innerFirst), at(v, dv, innerFirst), steps, innerEnd - innerFirst,
                      out + (innerFirst - first));
-        SampleEdge(from, fixed(u, du, innerEnd), fixed(v, dv, innerEnd), steps, end - innerEnd,
-                   out + (innerEnd - first));
+        SampleEdge(from, at(u, du, innerEnd), at(v, dv, innerEnd), steps, end - innerEnd, out + (innerEnd - first));
         int n = end - first;
         std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + colFirst + first];
         Span(dst, row_.data(), n, ink.opaque && !sprite.SeeThrough(), ink);
