@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     }
     SettingsScreen::Enable();
     int status = GameMain();
-    plat::SaveSettings();  // the window's last size and place
+    if (status == 0) plat::SaveSettings();  // the window's last size and place
     return status;
 }

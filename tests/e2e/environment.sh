@@ -16,6 +16,7 @@ needs_x() {
 
 scratch=$(mktemp -d /tmp/zorble-env.XXXXXX)
 trap 'end_game; rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME="$scratch/config"  # the game's settings stay the test's own
 mkdir -p "$shots"
 
 # Starts the game from DIR with the rest of the arguments as its environment, starts a
@@ -162,6 +163,38 @@ EOS
     [ -z "$writes" ] || fail "$kind: the game wrote: $writes"
     [ "$(grep -c 'cannot save the settings' "$scratch/$kind.err" || true)" -le 1 ] || fail "$kind: said it more than once"
   done
+  ;;
+settings-remembered)
+  needs_x "$@"
+  # What a run leaves (window size, fullscreen from F11) is where the next one starts; a
+  # damaged line costs one line on stderr and nothing else. (Xvfb has no window manager to
+  # make the window cover the screen: that is the window tests' part.)
+  ini="$XDG_CONFIG_HOME/zorble/settings.ini"
+  size() { xdotool getwindowgeometry "$win" | awk '/Geometry/ { print $2 }'; }
+  run_game() {  # name
+    (cd "$built" && exec env SDL_AUDIODRIVER=dummy "$zorble") 2>"$scratch/$1.err" & pid=$!
+    win=$(find_window)
+    wait_for_picture "$1"
+  }
+  remembered() {  # line...
+    for line in "$@"; do grep -qx "$line" "$ini" || fail "'$line' not remembered: $(cat "$ini")"; done
+  }
+  run_game first
+  xdotool windowsize "$win" 640 480
+  sleep 1
+  tap F11
+  close_and_expect_zero "$pid"
+  remembered 'fullscreen = yes' 'window = 640x480'
+  printf 'music_volume = loud\n' >>"$ini"
+  run_game second
+  tap F11
+  sleep 1
+  [ "$(size)" = 640x480 ] || fail "back from fullscreen at $(size), not 640x480"
+  close_and_expect_zero "$pid"
+  remembered 'fullscreen = no' 'window = 640x480'
+  [ "$(grep -c 'ignored' "$scratch/second.err")" -eq 1 ] || fail "the damaged line: $(cat "$scratch/second.err")"
+  [ "$(ls "$XDG_CONFIG_HOME/zorble")" = settings.ini ] || fail "left behind: $(ls "$XDG_CONFIG_HOME/zorble")"
+  echo "settings-remembered: size and fullscreen kept across runs; said: $(cat "$scratch/second.err")"
   ;;
 *)
   fail "unknown case $case_"

@@ -10,12 +10,15 @@ if [ -z "${ZORBLE_E2E_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 export SDL_AUDIODRIVER=dummy
+# Settings of the test's own, and the Japanese game whatever the machine's language.
+XDG_CONFIG_HOME=$(mktemp -d "${TMPDIR:-/tmp}/zorble-play.XXXXXX")
+export XDG_CONFIG_HOME
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
-trap end_game EXIT
+trap 'end_game; rm -rf "$XDG_CONFIG_HOME"' EXIT
 # X key codes on Xvfb's default map: Shift_R 62, Shift_L 50 (xdotool's Shift_R would press both).
 
 # Pixels of a window region that are nearly black: the edge of the score text.
@@ -25,7 +28,7 @@ ink() {  # shot x y w h
 }
 
 # --- run 1: a whole two-player match ----------------------------------------------------
-"$zorble" & pid=$!
+"$zorble" --lang ja & pid=$!
 win=$(find_window)
 # The title fades in from black: wait for it to show.
 for _ in $(seq 30); do
@@ -106,7 +109,7 @@ wait "$pid" && rc=0 || rc=$?
 [ "$rc" -eq 0 ] || fail "the game ended with $rc after quit"
 
 # --- run 2: the window is closed mid-match ------------------------------------------------
-"$zorble" & pid=$!
+"$zorble" --lang ja & pid=$!
 win=$(find_window)
 wait_for_picture title-again  # keys pressed while it still loads are lost
 tap z

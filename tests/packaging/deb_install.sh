@@ -6,6 +6,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd) sim=$2 cpack=${3:-cpack}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zorble-deb.XXXXXX")
+export XDG_CONFIG_HOME="$scratch/config"  # the game's settings stay the test's own
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
