@@ -28,6 +28,7 @@
 #include "objects/Rules.h"
 #include "platform/Window.h"
 #include "platform/offscreen/Offscreen.h"
+#include "shell/Input.h"
 #include "shell/SYSTEM_C.h"
 
 namespace {

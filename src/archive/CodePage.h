@@ -8,8 +8,6 @@ namespace arc {
 class CodePage {
 public:
     static bool IsUtf16(std::uint32_t cp) { return cp == 1200 || cp == 1201; }
-    // Size of one character unit: 2 for UTF-16, else 1.
-    static int UnitSize(std::uint32_t cp) { return IsUtf16(cp) ? 2 : 1; }
 
     // False when the name has no form in that code page.
     static bool FromUtf8(std::uint32_t cp, const std::string& utf8, std::string& out);

@@ -33,12 +33,12 @@ int GameMgr_C::Init() {
     player1->Init();
     hud->Init();
     objects->Init();
-    MatchPhase = 0;
+    MatchPhase = PHASE_READY;
     phaseTimer = kReadyFrames;
     ComboCount = 0;
     ScoreP1 = 0;
     ScoreP2 = 0;
-    if (PlayMode == 2) {
+    if (PlayMode == MODE_TWO_PLAYERS) {
         player2->Init();
         TimeLeft = 60.0;
         // Player one moves over to the right-hand cliff.
@@ -49,7 +49,7 @@ int GameMgr_C::Init() {
 
 // Ends play: both swordsmen down, and the finished hold begins.
 void GameMgr_C::Finish() {
-    MatchPhase = 2;
+    MatchPhase = PHASE_FINISHED;
     P1State = PS_INACTIVE;
     P2State = PS_INACTIVE;
     phaseTimer = kFinishedFrames;
@@ -61,12 +61,12 @@ int GameMgr_C::Update() {
     player1->Update();
     objects->Update();
     hud->Update();
-    if (PlayMode == 2) player2->Update();
+    if (PlayMode == MODE_TWO_PLAYERS) player2->Update();
 
     switch (MatchPhase) {
-        case 0:
+        case PHASE_READY:
             if (phaseTimer <= 0) {
-                MatchPhase = 1;
+                MatchPhase = PHASE_PLAY;
                 P1State = PS_READY;
                 P2State = PS_READY;
                 if (CreatureVariant == 0) PlayLoop(BGM_001);
@@ -75,8 +75,8 @@ int GameMgr_C::Update() {
             if (phaseTimer == kGoFrames) PlaySe(SE_ata_a30);
             --phaseTimer;
             break;
-        case 1:
-            if (PlayMode == 2) {
+        case PHASE_PLAY:
+            if (PlayMode == MODE_TWO_PLAYERS) {
                 // Tested before the step, so the clock runs one step below zero before
                 // it is clamped.
                 if (TimeLeft <= 0.0) {
@@ -89,12 +89,12 @@ int GameMgr_C::Update() {
                 Finish();
             }
             break;
-        case 2:
+        case PHASE_FINISHED:
             if (phaseTimer <= 0) {
                 StopSe(BGM_001);
                 StopSe(BGM_002);
                 PlaySe(SE_ata_a24);
-                return 1;
+                return MATCH_OVER;
             }
             --phaseTimer;
             P1State = PS_INACTIVE;
@@ -111,10 +111,9 @@ int GameMgr_C::Update() {
 
     // Drawn every frame, whatever the variant, so the random sequence is the same.
     if (plat::Rand(2000) == 1 && CreatureVariant == 1) {
-        StopSe(SE_animal02);
-        PlaySe(SE_animal02);
+        RestartSe(SE_animal02);
     }
-    return 0;
+    return MATCH_GOES_ON;
 }
 
 int GameMgr_C::Draw() {
@@ -126,7 +125,7 @@ int GameMgr_C::Draw() {
     DrawImg(IMG_back_cloud_right, static_cast<int>(sway * 50.0 + 50.0), 0, true);
     ::SetBlend(plat::Blend::None, 255);
 
-    if (PlayMode == 2) {
+    if (PlayMode == MODE_TWO_PLAYERS) {
         DrawImg(IMG_cliff_01, 527, 449, true);
         DrawImg(IMG_cliff_01_2, -93, 449, true);
     } else {
@@ -135,13 +134,13 @@ int GameMgr_C::Draw() {
 
     objects->Draw();
     player1->Draw();
-    if (PlayMode == 2) player2->Draw();
+    if (PlayMode == MODE_TWO_PLAYERS) player2->Draw();
     hud->Draw();
 
-    const int captionX = PlayMode == 2 ? 400 : 300;
-    if (MatchPhase == 0)
+    const int captionX = PlayMode == MODE_TWO_PLAYERS ? 400 : 300;
+    if (MatchPhase == PHASE_READY)
         DrawRot(phaseTimer > kGoFrames ? IMG_ready : IMG_ready_go, captionX, 300, 1.0, 0.0, true);
-    else if (MatchPhase == 2)
+    else if (MatchPhase == PHASE_FINISHED)
         DrawRot(IMG_moji_end, captionX, 300, 1.0, 0.0, true);
 
     // Only player one's blast timer drives the overlay.

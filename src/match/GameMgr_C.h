@@ -7,11 +7,15 @@ class Player2_C;
 class Interface_C;
 class ObjectMgr_C;
 
+// What the match's Update tells the shell.
+constexpr int MATCH_GOES_ON = 0;
+constexpr int MATCH_OVER = 1;  // the match and its finished hold are over
+
 class GameMgr_C final : public Cbase_C {
 public:
     GameMgr_C();
     ~GameMgr_C();
-    int Update() override;  // 1 when the match and its finished hold are over
+    int Update() override;  // MATCH_GOES_ON or MATCH_OVER
     int Draw() override;
     int Init() override;
     int Term() override;

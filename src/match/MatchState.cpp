@@ -1,10 +1,9 @@
 #include "match/MatchState.h"
 
-int PlayMode = 2;  // the title's Init stores 0 before any match is played
-int Difficulty = 1;
+int PlayMode = MODE_TWO_PLAYERS;  // the title's Init stores 0 before any match is played
+int Difficulty = DIFFICULTY_NORMAL;
 int CreatureVariant = 0;
-int SceneState = 0;
-int MatchPhase = 0;
+int MatchPhase = PHASE_READY;
 int P1State = 0;
 int P2State = 0;
 int ComboCount = 0;
@@ -20,4 +19,3 @@ int P2SwingFrames = 0;
 int P1BladeOut = 0;
 int P2BladeOut = 0;
 int TargetInZone = 0;
-int KeyHold[256] = {};

@@ -6,7 +6,6 @@
 extern int PlayMode;         // 0 one player, 2 two players
 extern int Difficulty;       // 1 normal, 2 hard
 extern int CreatureVariant;  // 1: every falling object is drawn as a zorble
-extern int SceneState;       // 0 title, 1 match, 2 result
 extern int MatchPhase;       // 0 ready countdown, 1 play, 2 finished
 extern int P1State;          // swordsman states: 0 inactive, 1 ready, 2 swinging, 4 stunned, 5 rapid
 extern int P2State;
@@ -23,16 +22,15 @@ extern int P2SwingFrames;
 extern int P1BladeOut;
 extern int P2BladeOut;
 extern int TargetInZone;
-extern int KeyHold[256];  // consecutive frames each key has been held, by scan code
 
-// Scan codes of the keys the game reads.
-constexpr int KEY_Z = 0x2C;
-constexpr int KEY_RSHIFT = 0x36;
-constexpr int KEY_LSHIFT = 0x2A;
-constexpr int KEY_UP = 0xC8;
-constexpr int KEY_DOWN = 0xD0;
-constexpr int KEY_P = 0x19;
-constexpr int KEY_I = 0x17;
+// Values of PlayMode, Difficulty and MatchPhase.
+constexpr int MODE_ONE_PLAYER = 0;
+constexpr int MODE_TWO_PLAYERS = 2;
+constexpr int DIFFICULTY_NORMAL = 1;
+constexpr int DIFFICULTY_HARD = 2;
+constexpr int PHASE_READY = 0;
+constexpr int PHASE_PLAY = 1;
+constexpr int PHASE_FINISHED = 2;
 
 // Swordsman states.
 constexpr int PS_INACTIVE = 0;

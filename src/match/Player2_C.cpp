@@ -2,6 +2,7 @@
 
 #include "match/MatchState.h"
 #include "match/Swordsman.h"
+#include "shell/Input.h"
 
 namespace {
 

@@ -1,16 +1,7 @@
 #include "match/Swordsman.h"
 
 #include "match/MatchState.h"
-
-namespace {
-
-// A sound that may still be sounding restarts from its beginning.
-void Restart(Snd id) {
-    StopSe(id);
-    PlaySe(id);
-}
-
-}  // namespace
+#include "shell/Input.h"
 
 void SwordsmanInit(const SwordsmanFields& f, const SwordsmanSide& side) {
     *side.state = PS_INACTIVE;
@@ -35,7 +26,7 @@ void SwordsmanUpdate(const SwordsmanFields& f, const SwordsmanSide& side, int ke
                 f.swingTimer = 0;
                 f.pressCount = 0;
                 state = PS_SWING;
-                Restart(TargetInZone == 1 ? SE_crash17 : SE_swing06_e);
+                RestartSe(TargetInZone == 1 ? SE_crash17 : SE_swing06_e);
             }
             *side.bladeOut = 0;
             break;
@@ -68,7 +59,7 @@ void SwordsmanUpdate(const SwordsmanFields& f, const SwordsmanSide& side, int ke
             // Every tenth update uses up one banked press.
             if (f.rapidTimer % 10 == 0) {
                 --f.pressCount;
-                Restart(SE_crash15);
+                RestartSe(SE_crash15);
             }
             if (f.pressCount <= 0) state = PS_READY;
             break;
@@ -78,9 +69,9 @@ void SwordsmanUpdate(const SwordsmanFields& f, const SwordsmanSide& side, int ke
 }
 
 void SwordsmanDraw(const SwordsmanFields& f, const SwordsmanSide& side) {
-    if (MatchPhase == 2) {
+    if (MatchPhase == PHASE_FINISHED) {
         // The finished hold: two players freeze in their idle pose; one player lies stunned.
-        if (PlayMode == 2)
+        if (PlayMode == MODE_TWO_PLAYERS)
             DrawCell(side.body, f.idleCell, f.x, f.y, true);
         else
             DrawImg(side.stunned, f.x, f.y, true);

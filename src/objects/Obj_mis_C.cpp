@@ -22,31 +22,24 @@ void Obj_mis_C::Launch(double fallSpeed, double atX, double atY) {
 int Obj_mis_C::Update() {
     const double k = 60 / FrameRate;
 
-    y += speed * k;
-    speed += 0.1;
-    if (y > 1200) active = 0;  // the rest of the frame still runs
+    objrules::Fall(y, speed, k);
+    if (y > objrules::kFallenOut) active = 0;  // the rest of the frame still runs
 
-    if (zoneTop <= y && y <= zoneBottom && cut == 0 && objrules::AnyoneCutting()) {
+    if (objrules::InCuttingZone(y, zoneTop, zoneBottom) && cut == 0 && objrules::AnyoneCutting()) {
         cut = 1;
         ComboCount = 0;
         objrules::SetOffBlast();
         --LivesLeft;
-        if (PlayMode == 2) {
-            // The longer swing is held responsible, whoever's blade touched it; a tie costs both.
-            const int a = P1SwingFrames, b = P2SwingFrames;
-            if (a > b) {
-                objrules::ScaleScore(ScoreP1, 0.9);
-            } else if (b > a) {
-                objrules::ScaleScore(ScoreP2, 0.9);
-            } else {
-                objrules::ScaleScore(ScoreP1, 0.9);
-                objrules::ScaleScore(ScoreP2, 0.9);
-            }
+        if (PlayMode == MODE_TWO_PLAYERS) {
+            // A tie costs both.
+            const objrules::Swing swing = objrules::LongerSwing();
+            if (objrules::P1Answers(swing)) objrules::ScaleScore(ScoreP1, 0.9);
+            if (objrules::P2Answers(swing)) objrules::ScaleScore(ScoreP2, 0.9);
         }
     }
 
     // A cut missile falls on unseen and still counts as a target while in the window.
-    inZone = (zoneTop - 10 * speed <= y && y <= zoneBottom - 5 * speed) ? 1 : 0;
+    inZone = objrules::InTargetWindow(y, speed, zoneTop, zoneBottom) ? 1 : 0;
     return 0;
 }
 

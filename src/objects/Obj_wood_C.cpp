@@ -45,11 +45,10 @@ void Obj_wood_C::Launch(double fallSpeed, double atX, double atY) {
 int Obj_wood_C::Update() {
     const double k = 60 / FrameRate;
 
-    y += speed * k;
-    speed += 0.1;
-    if (y > 1200) active = 0;  // the rest of the frame still runs
+    objrules::Fall(y, speed, k);
+    if (y > objrules::kFallenOut) active = 0;  // the rest of the frame still runs
 
-    if (zoneTop <= y && y <= zoneBottom && cut == 0 && objrules::AnyoneCutting()) Cut();
+    if (objrules::InCuttingZone(y, zoneTop, zoneBottom) && cut == 0 && objrules::AnyoneCutting()) Cut();
 
     if (cut == 1) {
         ++framesSinceCut;
@@ -61,12 +60,12 @@ int Obj_wood_C::Update() {
         lowerY += lowerVy * k;
     }
 
-    inZone = (zoneTop - 10 * speed <= y && y <= zoneBottom - 5 * speed) ? 1 : 0;
+    inZone = objrules::InTargetWindow(y, speed, zoneTop, zoneBottom) ? 1 : 0;
 
     // Let through uncut: in hard mode a life and a blast, and the combo survives;
     // otherwise the combo is lost. Either way only once per log.
     const double missLine = zoneBottom * 1.5;
-    if (y > missLine && Difficulty == 2 && cut == 0 && settled == 0) {
+    if (y > missLine && Difficulty == DIFFICULTY_HARD && cut == 0 && settled == 0) {
         objrules::SetOffBlast();
         --LivesLeft;
         settled = 1;
@@ -96,23 +95,17 @@ void Obj_wood_C::Cut() {
     }
 
     const double base = (ComboCount * 0.25 + 1) * 100;
-    if (PlayMode == 0) {
+    if (PlayMode == MODE_ONE_PLAYER) {
         objrules::AddPoints(ScoreP1, base * kSingleFactor[tier]);
     } else {
-        // The longer swing takes the points, whoever's blade it was; a tie shares them.
-        const int a = P1SwingFrames, b = P2SwingFrames;
-        if (a > b) {
-            objrules::AddPoints(ScoreP1, base * kSingleFactor[tier]);
-        } else if (b > a) {
-            objrules::AddPoints(ScoreP2, base * kSingleFactor[tier]);
-        } else {
-            objrules::AddPoints(ScoreP1, base * kSharedFactor[tier]);
-            objrules::AddPoints(ScoreP2, base * kSharedFactor[tier]);
-        }
+        // The longer swing takes the points; a tie shares them.
+        const objrules::Swing swing = objrules::LongerSwing();
+        const double factor = swing == objrules::Swing::Tie ? kSharedFactor[tier] : kSingleFactor[tier];
+        if (objrules::P1Answers(swing)) objrules::AddPoints(ScoreP1, base * factor);
+        if (objrules::P2Answers(swing)) objrules::AddPoints(ScoreP2, base * factor);
     }
 
-    StopSe(kTierSound[tier]);
-    PlaySe(kTierSound[tier]);
+    RestartSe(kTierSound[tier]);
 
     squirrel = 0;
     if (plat::Rand(100) < 5) squirrel = 1;

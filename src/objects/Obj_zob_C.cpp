@@ -50,10 +50,9 @@ int Obj_zob_C::Update() {
     if (beingCut == 1) {
         y += speed * k / 20;
     } else {
-        y += speed * k;
-        speed += 0.1;
+        objrules::Fall(y, speed, k);
     }
-    if (y > 1200) active = 0;  // the rest of the frame still runs
+    if (y > objrules::kFallenOut) active = 0;  // the rest of the frame still runs
 
     // Fragments move whole pixels per frame; only their gravity follows the frame rate.
     for (Fragment& f : fragments) {
@@ -61,18 +60,16 @@ int Obj_zob_C::Update() {
         f.x += f.vx;
         f.vy += 0.7 * k;
         f.y += f.vy;
-        if (f.y > 1200) f.active = 0;
+        if (f.y > objrules::kFallenOut) f.active = 0;
     }
 
-    if (objrules::kZoneTop <= y && y <= objrules::kZoneBottom && burst == 0 &&
+    if (objrules::InCuttingZone(y, objrules::kZoneTop, objrules::kZoneBottom) && burst == 0 &&
         objrules::AnyoneCutting()) {
         if (beingCut == 0) beingCut = 1;
         if (cutCount > kBurstAfter) {
             beingCut = 0;
             burst = 1;
-            const Snd gun = kGunCopies[plat::Rand(1)];
-            StopSe(gun);
-            PlaySe(gun);
+            RestartSe(kGunCopies[plat::Rand(1)]);
             // Fills every free fragment slot; the calls that find none do nothing.
             for (int i = 0; i < kFragments; ++i) SpawnFragment();
         }
@@ -82,9 +79,7 @@ int Obj_zob_C::Update() {
             ++ComboCount;  // even when no fragment slot was free
         }
         if (cutCount % 10 == 0) {
-            const Snd push = kPushSounds[plat::Rand(3)];
-            StopSe(push);
-            PlaySe(push);
+            RestartSe(kPushSounds[plat::Rand(3)]);
         }
         speed = 10;
     } else {
@@ -104,9 +99,9 @@ int Obj_zob_C::Update() {
     }
 
     // A burst zorble still counts as a target while its unseen body is in the window.
-    inZone = (objrules::kZoneTop - 10 * speed <= y && y <= objrules::kZoneBottom - 5 * speed) ? 1 : 0;
+    inZone = objrules::InTargetWindow(y, speed, objrules::kZoneTop, objrules::kZoneBottom) ? 1 : 0;
 
-    if (y > kPenaltyLine && Difficulty == 2 && cutCount == 0 && penalised == 0) {
+    if (y > kPenaltyLine && Difficulty == DIFFICULTY_HARD && cutCount == 0 && penalised == 0) {
         objrules::SetOffBlast();
         penalised = 1;
         --LivesLeft;
@@ -134,7 +129,7 @@ void Obj_zob_C::SpawnFragment() {
 
     // Scored with the combo as it stood before this cut frame's step.
     const double points = (ComboCount * 0.25 + 1) * 15;
-    if (PlayMode == 0) {
+    if (PlayMode == MODE_ONE_PLAYER) {
         objrules::AddPoints(ScoreP1, points);
     } else {
         // Both swordsmen in a swing both score the same fragment.

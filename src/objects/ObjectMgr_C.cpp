@@ -6,6 +6,7 @@
 #include "objects/Obj_zob_C.h"
 #include "objects/Rules.h"
 #include "platform/Random.h"
+#include "shell/Input.h"
 
 ObjectMgr_C::ObjectMgr_C() {
     // Every object the match will ever use is made here, once; the slots start free.
@@ -62,7 +63,7 @@ int ObjectMgr_C::Update() {
     if (p < 3) p = 3;
     pacing = p;
 
-    if (MatchPhase == 1) Spawn();
+    if (MatchPhase == PHASE_PLAY) Spawn();
     return 0;
 }
 
@@ -89,7 +90,7 @@ void ObjectMgr_C::Spawn() {
     }
 
     const int kind = plat::Rand(100);
-    const double startX = PlayMode == 0 ? 200.0 : 400.0;
+    const double startX = PlayMode == MODE_ONE_PLAYER ? 200.0 : 400.0;
 
     if (kind <= 59) {
         for (Obj_wood_C* log : logs) {

@@ -21,6 +21,12 @@ std::uint32_t Truncate(double value) {
 bool P1Cutting() { return P1State == PS_RAPID || (P1State == PS_SWING && P1BladeOut == 1); }
 bool P2Cutting() { return P2State == PS_RAPID || (P2State == PS_SWING && P2BladeOut == 1); }
 
+Swing LongerSwing() {
+    if (P1SwingFrames > P2SwingFrames) return Swing::P1;
+    if (P2SwingFrames > P1SwingFrames) return Swing::P2;
+    return Swing::Tie;
+}
+
 void AddPoints(std::uint32_t& score, double points) {
     score = Truncate(static_cast<double>(score) + points);
 }
@@ -34,9 +40,7 @@ void SetOffBlast() {
     P1State = PS_STUNNED;
     BlastTimerP2 = 62;
     P2State = PS_STUNNED;
-    Snd bom = plat::Rand(1) == 0 ? SE_bom32 : SE_bom34;
-    StopSe(bom);
-    PlaySe(bom);
+    RestartSe(plat::Rand(1) == 0 ? SE_bom32 : SE_bom34);
 }
 
 }  // namespace objrules

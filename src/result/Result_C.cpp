@@ -5,6 +5,7 @@
 #include "match/MatchState.h"
 #include "platform/Input.h"
 #include "shell/Assets.h"
+#include "shell/Input.h"
 #include "shell/Words.h"
 
 namespace {
@@ -17,11 +18,6 @@ constexpr std::uint32_t kBonusScore = 150000;  // the message needs more than th
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kYellow{255, 255, 0};
-
-void Restart(Snd id) {
-    StopSe(id);
-    PlaySe(id);
-}
 
 // A score "%d点" centred on cx.
 void DrawScore(Font font, int cx, int y, std::uint32_t score) {
@@ -51,18 +47,18 @@ int Result_C::Update() {
     if (frameCount >= kOptionsFrame) {
         if (KeyHold[KEY_UP] == 1) {
             ++choice;
-            Restart(SE_buble04);
+            RestartSe(SE_buble04);
         }
         if (KeyHold[KEY_DOWN] == 1) {
             --choice;
-            Restart(SE_buble04);
+            RestartSe(SE_buble04);
         }
         if (choice < 0) choice = 1;
         if (choice > 1) choice = 0;
         // While the bonus message waits to be dismissed, Z confirms nothing.
         if (KeyHold[KEY_Z] == 1 && !BonusPending()) {
-            Restart(SE_wood06);
-            return choice == 0 ? 1 : 2;
+            RestartSe(SE_wood06);
+            return choice == 0 ? RESULT_RETRY : RESULT_TO_TITLE;
         }
     }
     ++cloudTimer;
@@ -70,7 +66,7 @@ int Result_C::Update() {
     if ((BonusPending() || CreatureVariant == 1) && frameCount > kDismissAfter &&
         plat::AnyInputDown() != 0)
         bonusDismissed = 1;
-    return 0;
+    return RESULT_STAY;
 }
 
 int Result_C::Draw() {
@@ -83,7 +79,7 @@ int Result_C::Draw() {
     ::SetBlend(plat::Blend::None, 255);
 
     const int pose = (frameCount / 12) % 2 == 0 ? 0 : 4;
-    if (PlayMode == 2) {
+    if (PlayMode == MODE_TWO_PLAYERS) {
         DrawImg(IMG_cliff_01, 527, 449, true);
         DrawCell(STRIP_player, pose, 305, 150, true);
         DrawImg(IMG_cliff_01_2, -113, 449, true);
@@ -97,10 +93,10 @@ int Result_C::Draw() {
     DrawBox(17, 21, 778, 580, Rgb{0, 0, 0}, true);
     ::SetBlend(plat::Blend::None, 255);
 
-    DrawCentred(FontLarge, 400, PlayMode == 2 ? 65 : 95, kWhite, Words("結果"));
+    DrawCentred(FontLarge, 400, PlayMode == MODE_TWO_PLAYERS ? 65 : 95, kWhite, Words("結果"));
 
     if (frameCount > kScoresAfter) {
-        if (PlayMode == 2) {
+        if (PlayMode == MODE_TWO_PLAYERS) {
             // Player one stands on the right, player two on the left.
             DrawScore(FontSmall, 600, 185, ScoreP1);
             DrawScore(FontSmall, 200, 185, ScoreP2);

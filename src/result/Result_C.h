@@ -4,9 +4,14 @@
 
 #include "shell/Cbase_C.h"
 
+// What the result screen's Update asks of the shell.
+constexpr int RESULT_STAY = 0;
+constexpr int RESULT_RETRY = 1;
+constexpr int RESULT_TO_TITLE = 2;
+
 class Result_C final : public Cbase_C {
 public:
-    int Update() override;  // 0 stay, 1 retry, 2 back to the title
+    int Update() override;  // one of RESULT_*
     int Draw() override;
     int Init() override;
     int Term() override;

@@ -179,12 +179,14 @@ void LoadSounds() {
                                        : plat::LoadSound(kSounds[s].path, 3);
 }
 
-plat::Handle ImageHandle(Img id) { return EnglishPictures::Get().Handle(id, g_images[id]); }
+namespace {
+
+// A strip's cell as loaded; no handle past the cells it has.
 plat::Handle CellHandle(Strip id, int cell) {
     return cell >= 0 && cell < g_stripCells[id] ? g_cells[id][cell] : plat::kNoHandle;
 }
-plat::Handle SoundHandle(Snd id) { return g_sounds[id]; }
-plat::Handle FontHandle(Font id) { return g_fonts[id]; }
+
+}  // namespace
 
 void DrawImg(Img id, int x, int y, bool trans) {
     const EnglishPictures& english = EnglishPictures::Get();
@@ -266,4 +268,9 @@ void PlayLoop(Snd id) {
 void StopSe(Snd id) {
     if (g_callLog) g_callLog->Sound("stop", id + 1, SoundFileName(id));
     plat::StopSound(g_sounds[id]);
+}
+
+void RestartSe(Snd id) {
+    StopSe(id);
+    PlaySe(id);
 }

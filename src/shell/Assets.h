@@ -50,12 +50,6 @@ int StripCells(Strip id);
 void LoadImagesAndFonts();
 void LoadSounds();
 
-// Handles as loaded (-1 for a failed load).
-plat::Handle ImageHandle(Img id);
-plat::Handle CellHandle(Strip id, int cell);
-plat::Handle SoundHandle(Snd id);
-plat::Handle FontHandle(Font id);
-
 // Drawing.
 void DrawImg(Img id, int x, int y, bool trans);
 void DrawCell(Strip id, int cell, int x, int y, bool trans);
@@ -75,3 +69,5 @@ int TextWidth(Font font, const char* fmt, ...) __attribute__((format(printf, 2, 
 void PlaySe(Snd id);
 void PlayLoop(Snd id);
 void StopSe(Snd id);
+// Stops the effect if it still sounds and plays it again from its beginning.
+void RestartSe(Snd id);

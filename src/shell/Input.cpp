@@ -1,11 +1,11 @@
 #include "shell/Input.h"
 
-#include "match/MatchState.h"
 #include "platform/Input.h"
 
-std::uint8_t KeyRaw[256] = {};
+int KeyHold[256] = {};
 
 void SampleKeys() {
-    plat::GetKeyStates(KeyRaw);
-    for (int i = 0; i < 256; ++i) KeyHold[i] = KeyRaw[i] != 0 ? KeyHold[i] + 1 : 0;
+    static std::uint8_t down[256] = {};  // this pass's key states, 1 = down
+    plat::GetKeyStates(down);
+    for (int i = 0; i < 256; ++i) KeyHold[i] = down[i] != 0 ? KeyHold[i] + 1 : 0;
 }

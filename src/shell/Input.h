@@ -2,7 +2,23 @@
 #pragma once
 #include <cstdint>
 
-extern std::uint8_t KeyRaw[256];  // this pass's key states, 1 = down
+// Scan codes of the keys the game and its settings screen read, and those a key script can
+// name besides.
+constexpr int KEY_ESCAPE = 0x01;
+constexpr int KEY_I = 0x17;
+constexpr int KEY_P = 0x19;
+constexpr int KEY_RETURN = 0x1C;
+constexpr int KEY_LSHIFT = 0x2A;
+constexpr int KEY_Z = 0x2C;
+constexpr int KEY_RSHIFT = 0x36;
+constexpr int KEY_SPACE = 0x39;
+constexpr int KEY_CAPSLOCK = 0x3A;
+constexpr int KEY_UP = 0xC8;
+constexpr int KEY_LEFT = 0xCB;
+constexpr int KEY_RIGHT = 0xCD;
+constexpr int KEY_DOWN = 0xD0;
+
+extern int KeyHold[256];  // consecutive passes each key has been held, by scan code
 
 void SampleKeys();
 

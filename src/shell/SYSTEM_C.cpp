@@ -10,11 +10,17 @@
 #include "shell/SettingsScreen.h"
 #include "title/Title_C.h"
 
-std::uint32_t RateStamp = 0;
-int RateFrames = 0;
+int SceneState = SCENE_TITLE;
 SYSTEM_C* g_System = nullptr;
 
-SYSTEM_C::SYSTEM_C() { SceneState = 0; }
+namespace {
+
+std::uint32_t g_rateStamp = 0;  // clock reading at the start of the measuring interval
+int g_rateFrames = 0;           // Update calls counted in the interval
+
+}  // namespace
+
+SYSTEM_C::SYSTEM_C() { SceneState = SCENE_TITLE; }
 
 SYSTEM_C::~SYSTEM_C() {
     delete matchScene;
@@ -32,7 +38,7 @@ int SYSTEM_C::Init() {
     plat::SetRunWhileInactive(true);
     plat::SetArchiveExtension("dat");
     plat::SetArchiveKeyString(ZORBLE_KEY_STRING);
-    SceneState = 0;
+    SceneState = SCENE_TITLE;
     matchScene = new GameMgr_C();
     titleScene = new Title_C();
     resultScene = new Result_C();
@@ -42,22 +48,26 @@ int SYSTEM_C::Init() {
     titleScene->Init();
     LoadImagesAndFonts();
     LoadSounds();
-    RateFrames = 0;
-    RateStamp = plat::Millis();
+    StartFrameRate(0);
     plat::SetDefaultFontFace("HGS創英角ﾎﾟｯﾌﾟ体");
     PlayLoop(BGM_003);
     return 0;
 }
 
+void StartFrameRate(int passesCounted) {
+    g_rateFrames = passesCounted;
+    g_rateStamp = plat::Millis();
+}
+
 void MeasureFrameRate() {
-    if (RateFrames >= 60) {
+    if (g_rateFrames >= 60) {
         // Unsigned subtraction: a wrap of the clock still gives the true small difference.
-        double elapsed = static_cast<double>(static_cast<std::uint32_t>(plat::Millis() - RateStamp));
+        double elapsed = static_cast<double>(static_cast<std::uint32_t>(plat::Millis() - g_rateStamp));
         FrameRate = 1000.0 / (elapsed / 60.0);
-        RateStamp = plat::Millis();
-        RateFrames = 0;
+        g_rateStamp = plat::Millis();
+        g_rateFrames = 0;
     }
-    ++RateFrames;
+    ++g_rateFrames;
 }
 
 int SYSTEM_C::Update() {
@@ -66,40 +76,40 @@ int SYSTEM_C::Update() {
     if (g_settingsScreen.Update(quit)) return quit ? 1 : 0;  // the game holds still underneath
     MeasureFrameRate();
     switch (SceneState) {
-        case 0:
+        case SCENE_TITLE:
             switch (titleScene->Update()) {
-                case 1:
+                case TITLE_START:
                     StopSe(BGM_003);
-                    SceneState = 1;
+                    SceneState = SCENE_MATCH;
                     matchScene->Init();
                     CreatureVariant = 0;
                     break;
-                case 2:
+                case TITLE_START_CREATURES:
                     StopSe(BGM_003);
-                    SceneState = 1;
+                    SceneState = SCENE_MATCH;
                     matchScene->Init();
                     CreatureVariant = 1;
                     break;
-                case 3:
+                case TITLE_QUIT:
                     return 1;
                 default:
                     break;
             }
             break;
-        case 1:
-            if (matchScene->Update() == 1) {
-                SceneState = 2;
+        case SCENE_MATCH:
+            if (matchScene->Update() == MATCH_OVER) {
+                SceneState = SCENE_RESULT;
                 resultScene->Init();
             }
             break;
-        case 2:
+        case SCENE_RESULT:
             switch (resultScene->Update()) {
-                case 1:
-                    SceneState = 1;
+                case RESULT_RETRY:
+                    SceneState = SCENE_MATCH;
                     matchScene->Init();
                     break;
-                case 2:
-                    SceneState = 0;
+                case RESULT_TO_TITLE:
+                    SceneState = SCENE_TITLE;
                     PlayLoop(BGM_003);
                     matchScene->Init();
                     titleScene->Init();
@@ -116,9 +126,9 @@ int SYSTEM_C::Update() {
 
 int SYSTEM_C::Draw() {
     switch (SceneState) {
-        case 0: titleScene->Draw(); break;
-        case 1: matchScene->Draw(); break;
-        case 2: resultScene->Draw(); break;
+        case SCENE_TITLE: titleScene->Draw(); break;
+        case SCENE_MATCH: matchScene->Draw(); break;
+        case SCENE_RESULT: resultScene->Draw(); break;
         default: break;
     }
     g_settingsScreen.Draw();

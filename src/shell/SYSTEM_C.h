@@ -4,12 +4,15 @@
 
 #include "shell/Cbase_C.h"
 
+// The scene on show; the trace and the tests read it.
+extern int SceneState;
+constexpr int SCENE_TITLE = 0;
+constexpr int SCENE_MATCH = 1;
+constexpr int SCENE_RESULT = 2;
+
 class GameMgr_C;
 class Title_C;
 class Result_C;
-
-extern std::uint32_t RateStamp;  // clock reading at the start of the measuring interval
-extern int RateFrames;           // Update calls counted in the interval
 
 class SYSTEM_C final : public Cbase_C {
 public:
@@ -25,7 +28,10 @@ public:
     Result_C* resultScene = nullptr;
 };
 
-// The frame-rate measurement of one Update: every 60th pass, the average over the last 60.
+// The frame-rate measurement: a fresh interval from the clock's reading now with that many
+// passes already counted in it, then the step of one Update, which every 60th pass sets
+// FrameRate to the average over the last 60.
+void StartFrameRate(int passesCounted);
 void MeasureFrameRate();
 
 // The one controller, for the whole run.

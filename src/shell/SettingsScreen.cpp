@@ -16,11 +16,6 @@ SettingsScreen g_settingsScreen;
 
 namespace {
 
-constexpr int kKeyEscape = 0x01;
-constexpr int kKeyReturn = 0x1C;
-constexpr int kKeyLeft = 0xCB;
-constexpr int kKeyRight = 0xCD;
-
 constexpr const char* kFace = "HGS創英角ﾎﾟｯﾌﾟ体";
 constexpr int kFontSize = 34;
 constexpr int kFontType = 35;  // anti-aliased, 8×8 sampling, with an edge
@@ -59,31 +54,30 @@ void SettingsScreen::Close() {
     plat::SaveSettings();
     // The measured rate must never span the pause: the next interval starts now, as if this
     // pass had just measured.
-    RateStamp = plat::Millis();
-    RateFrames = 1;
+    StartFrameRate(1);
 }
 
 bool SettingsScreen::Update(bool& quit) {
     quit = false;
     if (!g_enabled) return false;
     if (!open_) {
-        if (!Pressed(kKeyEscape)) return false;
+        if (!Pressed(KEY_ESCAPE)) return false;
         Open();
         return true;
     }
-    bool confirm = Pressed(KEY_Z) || Pressed(kKeyReturn);
+    bool confirm = Pressed(KEY_Z) || Pressed(KEY_RETURN);
     if (controls_) {
-        if (confirm || Pressed(kKeyEscape)) controls_ = false;
+        if (confirm || Pressed(KEY_ESCAPE)) controls_ = false;
         return true;
     }
-    if (Pressed(kKeyEscape)) {
+    if (Pressed(KEY_ESCAPE)) {
         Close();
         return true;
     }
     if (KeyRepeats(KeyHold[KEY_UP])) cursor_ = (cursor_ + kEntries - 1) % kEntries;
     if (KeyRepeats(KeyHold[KEY_DOWN])) cursor_ = (cursor_ + 1) % kEntries;
-    if (KeyRepeats(KeyHold[kKeyLeft])) Change(-1, false);
-    if (KeyRepeats(KeyHold[kKeyRight])) Change(+1, false);
+    if (KeyRepeats(KeyHold[KEY_LEFT])) Change(-1, false);
+    if (KeyRepeats(KeyHold[KEY_RIGHT])) Change(+1, false);
     if (!confirm) return true;
     switch (cursor_) {
         case Resume: Close(); break;

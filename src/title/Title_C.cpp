@@ -17,10 +17,10 @@ constexpr Img kMenuImage[3][3] = {
 
 int Title_C::Init() {
     cursor = 0;
-    pendingStart = 0;
+    pendingStart = TITLE_STAY;
     level = 0;
-    Difficulty = 1;
-    PlayMode = 0;
+    Difficulty = DIFFICULTY_NORMAL;
+    PlayMode = MODE_ONE_PLAYER;
     fade = 0;
     return 0;
 }
@@ -29,7 +29,7 @@ int Title_C::Update() {
     // Keys are not looked at until the picture has fully faded in.
     if (fade <= 254) {
         fade += 16;
-        return 0;
+        return TITLE_STAY;
     }
 
     // Without P the hidden entry is stepped over in the direction of travel.
@@ -43,44 +43,44 @@ int Title_C::Update() {
     }
     cursor = (cursor + 3) % 3;
 
-    if (KeyHold[KEY_Z] != 1) return 0;
+    if (KeyHold[KEY_Z] != 1) return TITLE_STAY;
     PlaySe(SE_wood06);
 
     switch (level) {
         case 0:
-            if (cursor == 2) return 3;
-            pendingStart = cursor == 0 ? 1 : 2;
+            if (cursor == 2) return TITLE_QUIT;
+            pendingStart = cursor == 0 ? TITLE_START : TITLE_START_CREATURES;
             level = 1;
             cursor = 0;
-            return 0;
+            return TITLE_STAY;
         case 1:
             if (cursor == 0) {
                 level = 2;
-                PlayMode = 0;
-                return 0;
+                PlayMode = MODE_ONE_PLAYER;
+                return TITLE_STAY;
             }
             if (cursor == 1) {
-                PlayMode = 2;
+                PlayMode = MODE_TWO_PLAYERS;
                 return pendingStart;
             }
             level = 0;
-            pendingStart = 0;
+            pendingStart = TITLE_STAY;
             cursor = 0;
-            return 0;
+            return TITLE_STAY;
         case 2:
             if (cursor == 0) {
-                Difficulty = 1;
+                Difficulty = DIFFICULTY_NORMAL;
                 return pendingStart;
             }
             if (cursor == 1) {
-                Difficulty = 2;
+                Difficulty = DIFFICULTY_HARD;
                 return pendingStart;
             }
             level = 1;
             cursor = 0;
-            return 0;
+            return TITLE_STAY;
         default:
-            return 0;
+            return TITLE_STAY;
     }
 }
 

@@ -15,7 +15,7 @@ bool IsDir(const std::string& p) {
 std::string Sim(const std::string& dataDir, const char* script) {
     std::string out;
     std::string cmd = std::string("printf '") + script + "' | '" ZORBLE_SIM_PATH "' --data '" + dataDir +
-                      "' --passes 400 --script - --trace - --trace-draws 2>/dev/null";
+                      "' --passes 400 --no-pixels --script - --trace - --trace-draws 2>/dev/null";
     EXPECT_EQ(fixture::Run(cmd, &out), 0);
     return out;
 }

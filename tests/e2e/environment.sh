@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 needs_x() {
   if [ -z "${ZORBLE_E2E_INNER:-}" ]; then
     export ZORBLE_E2E_INNER=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec "$here/../support/with-xvfb.sh" "$0" "$@"
   fi
 }
 
@@ -44,7 +44,7 @@ play_and_close() {  # name title-shows|title-black dir env...
 sim_match() {  # dir
   printf '20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +Z\n25 -Z\n200 +Z\n900 -Z\n' >"$scratch/keys"
   local out
-  out=$("$sim" --data "$1" --seed 3 --passes 1000 --script "$scratch/keys" --trace - 2>"$scratch/sim.err") ||
+  out=$("$sim" --data "$1" --seed 3 --passes 1000 --no-pixels --script "$scratch/keys" --trace - 2>"$scratch/sim.err") ||
     fail "$1: zorble-sim ended with $?: $(cat "$scratch/sim.err")"
   [ "$(tail -1 <<<"$out")" = '{"end":"passes","exit":0,"passes":1000}' ] || fail "$1: $(tail -1 <<<"$out")"
   grep -q '"SceneState":1' <<<"$out" || fail "$1: no match was played"

@@ -1,6 +1,17 @@
 # Shared by the scripts that drive the real game in Xvfb. Set $shots before calling shot.
 
-fail() { echo "e2e: $*" >&2; exit 1; }
+# With the X server's log, once (a failure in $(...) fails its caller too): it tells a display
+# that went away from a game that could not use it.
+fail() {
+  echo "e2e: $*" >&2
+  local log=${ZORBLE_XVFB_LOG:-}
+  if [ -n "$log" ] && [ ! -e "$log.shown" ]; then
+    echo "e2e: the X server's log on $DISPLAY: $([ -s "$log" ] || echo empty)" >&2
+    cat "$log" >&2
+    : >"$log.shown"
+  fi
+  exit 1
+}
 
 # Waits for the game's window and gives it the keyboard.
 find_window() {

@@ -7,7 +7,7 @@ set -euo pipefail
 zorble=$1 wmclose=$2 shots=$3
 if [ -z "${ZORBLE_E2E_INNER:-}" ]; then
   export ZORBLE_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec "$(dirname "$0")/../support/with-xvfb.sh" "$0" "$@"
 fi
 export SDL_AUDIODRIVER=dummy
 # Settings of the test's own, and the Japanese game whatever the machine's language.

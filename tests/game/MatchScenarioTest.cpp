@@ -5,16 +5,16 @@
 
 #include <cmath>
 
+#include "MenuKeys.h"
 #include "Scenario.h"
 
 using nlohmann::json;
 
 namespace {
 
-const std::string kOnePlayer = "20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +Z\n25 -Z\n";
-const std::string kTwoPlayers = "20 +Z\n21 -Z\n22 +DOWN\n23 -DOWN\n24 +Z\n25 -Z\n";
-const std::string kCreatureTwoPlayers =
-    "18 +P\n19 +DOWN\n20 -DOWN +Z\n21 -Z -P\n22 +DOWN\n23 -DOWN\n24 +Z\n25 -Z\n";
+using menu_keys::kCreatureTwoPlayers;
+using menu_keys::kOnePlayer;
+using menu_keys::kTwoPlayers;
 constexpr int kInitPass = 24;
 constexpr int kPlayPass = 205;
 

@@ -11,6 +11,7 @@
 #include "match/Player_C.h"
 #include "objects/ObjectMgr_C.h"
 #include "platform/Random.h"
+#include "shell/Input.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ TEST_F(MatchTest, PlayerOneBeforeThePoolPlayerTwoAfterIt) {
     match.Init();
     TargetInZone = 1;
     match.objects->Update();  // an empty sky
-    if (TargetInZone != 0) GTEST_SKIP() << "the pool does not work out TargetInZone yet";
+    ASSERT_EQ(TargetInZone, 0) << "the pool works out TargetInZone";
     match.Init();
     MatchPhase = 1;
     P1State = P2State = PS_READY;

@@ -5,6 +5,7 @@
 #include "match/MatchState.h"
 #include "result/Result_C.h"
 #include "shell/Assets.h"
+#include "shell/Input.h"
 
 namespace {
 

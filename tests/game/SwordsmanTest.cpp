@@ -5,6 +5,7 @@
 #include "match/MatchState.h"
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
+#include "shell/Input.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "Recorder.h"
 #include "match/MatchState.h"
+#include "shell/Input.h"
 #include "title/Title_C.h"
 
 namespace {

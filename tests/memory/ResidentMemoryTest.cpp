@@ -14,6 +14,8 @@
 #include "match/MatchState.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/GameMain.h"
+#include "shell/Input.h"
+#include "shell/SYSTEM_C.h"
 
 namespace {
 

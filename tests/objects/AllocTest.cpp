@@ -6,6 +6,7 @@
 
 #include "match/MatchState.h"
 #include "objects/ObjectMgr_C.h"
+#include "shell/Input.h"
 
 namespace {
 bool g_counting = false;

@@ -4,8 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include "shell/Input.h"
+#include "TestPng.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "shell/Assets.h"
@@ -21,13 +22,6 @@ const char* BlendName(plat::Blend mode) {
 }
 
 nlohmann::json Name(const char* name) { return name ? nlohmann::json(name) : nlohmann::json(); }
-
-// A valid 1×1 white PNG.
-constexpr unsigned char kTinyPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
-    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00,
-    0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0x0f, 0x04, 0x00, 0x09, 0xfb, 0x03,
-    0xfd, 0xfb, 0x5e, 0x6b, 0x2b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 }  // namespace
 
@@ -60,10 +54,8 @@ void LoadTinyImages() {
     ASSERT_EQ(plat::InitKit(), 0) << "images load onto the off-screen picture";
     const fs::path dir = fs::temp_directory_path() / ("zorble-objects-" + std::to_string(getpid()));
     fs::create_directories(dir / "data" / "Image");
-    for (int i = 0; i < IMG_COUNT; ++i) {
-        std::ofstream out(dir / "data" / "Image" / ImageFileName(static_cast<Img>(i)), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng);
-    }
+    for (int i = 0; i < IMG_COUNT; ++i)
+        WriteBytes((dir / "data" / "Image" / ImageFileName(static_cast<Img>(i))).string(), PixelsPng(1, 1, {0xFFFFFFFFu}));
     const fs::path back = fs::current_path();
     fs::current_path(dir);
     plat::InitKit();  // images load into the kit's drawing target, as in the game

@@ -2,6 +2,7 @@
 // TargetInZone.
 #include "ObjectsFixture.h"
 #include "platform/Random.h"
+#include "shell/Input.h"
 
 namespace {
 

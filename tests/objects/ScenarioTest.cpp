@@ -4,14 +4,15 @@
 // The seed-1 log is at y 301.8 on pass 318, 315.6 on 319, 247.6 on 314 and 156.6 on 307.
 #include <gtest/gtest.h>
 
+#include "MenuKeys.h"
 #include "SimRun.h"
 
 using nlohmann::json;
 
 namespace {
 
-const std::string kOnePlayer = "20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +Z\n25 -Z\n210 +I\n211 -I\n";
-const std::string kTwoPlayers = "20 +Z\n21 -Z\n22 +DOWN\n23 -DOWN\n24 +Z\n25 -Z\n210 +I\n211 -I\n";
+const std::string kOnePlayer = menu_keys::kOnePlayer + "210 +I\n211 -I\n";
+const std::string kTwoPlayers = menu_keys::kTwoPlayers + "210 +I\n211 -I\n";
 
 std::string Tap(int pass, const std::string& key) {
     return std::to_string(pass) + " +" + key + "\n" + std::to_string(pass + 1) + " -" + key + "\n";

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "MenuKeys.h"
+
 using nlohmann::json;
 
 namespace {
@@ -20,12 +22,10 @@ namespace {
 // Passes per mode, set by the build: the sanitized build runs the long soak.
 constexpr int kPasses = ZORBLE_SOAK_PASSES;
 
-// Menu keys that start a match of each kind; the match's Init runs on their last press.
-const std::string kOnePlayerNormal = "20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +Z\n25 -Z\n";
-const std::string kOnePlayerHard = "20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +DOWN\n25 -DOWN\n26 +Z\n27 -Z\n";
-const std::string kTwoPlayers = "20 +Z\n21 -Z\n22 +DOWN\n23 -DOWN\n24 +Z\n25 -Z\n";
-const std::string kCreatureOnePlayer =
-    "18 +P\n19 +DOWN\n20 -DOWN +Z\n21 -Z -P\n22 +Z\n23 -Z\n24 +Z\n25 -Z\n";
+using menu_keys::kCreatureOnePlayer;
+using menu_keys::kOnePlayer;
+using menu_keys::kOnePlayerHard;
+using menu_keys::kTwoPlayers;
 
 // Random presses of the given keys from pass 40 on: single taps, held keys and bursts of
 // hammering long enough to burst a zorble. Z is in every list so that the result screen's
@@ -289,7 +289,7 @@ TEST_P(SoakTest, InvariantsHoldOnEveryPass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SoakTest,
-    ::testing::Values(SoakCase{"OnePlayerNormal", &kOnePlayerNormal, {"Z", "Z", "Z", "I"}, 11, 101},
+    ::testing::Values(SoakCase{"OnePlayerNormal", &kOnePlayer, {"Z", "Z", "Z", "I"}, 11, 101},
                       SoakCase{"OnePlayerHard", &kOnePlayerHard, {"Z", "Z", "Z", "I"}, 12, 102},
                       SoakCase{"TwoPlayers", &kTwoPlayers, {"RSHIFT", "LSHIFT", "RSHIFT", "LSHIFT", "I", "Z"}, 13,
                                103},

@@ -89,7 +89,7 @@ cd "$elsewhere"
   fail "the installed zorble-pack cannot list the installed data.dat"
 grep -q "^Image/" "$scratch/list" || fail "data.dat lists no images"
 
-"$sim" --data "$root/usr/share/zorble" --passes 300 --trace-draws --trace "$scratch/trace" ||
+"$sim" --data "$root/usr/share/zorble" --passes 300 --no-pixels --trace-draws --trace "$scratch/trace" ||
   fail "zorble-sim on the installed data exited $?"
 grep -q '"end": *"passes"' <<<"$(tail -1 "$scratch/trace")" || fail "the run did not last 300 passes"
 grep -q '\["img", *"[a-z_0-9]*\.png"' "$scratch/trace" || fail "no image drawn by name"

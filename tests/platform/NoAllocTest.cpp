@@ -7,14 +7,13 @@
 #include <filesystem>
 
 #include "AllocCounter.h"
-#include "match/MatchState.h"
 #include "platform/Window.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/GameMain.h"
+#include "shell/Input.h"
+#include "shell/SYSTEM_C.h"
 
 namespace {
-
-constexpr int kZ = 0x2C, kDown = 0xD0, kP = 0x19, kI = 0x17, kRShift = 0x36, kLShift = 0x2A;
 
 int g_passes = 0;     // passes to run before the window closes
 int g_mode = 0;       // 0 one player, 1 two players in the creature variant
@@ -25,23 +24,23 @@ bool g_sceneSeen[3] = {};
 int PlayByScript(int pass) {
     auto key = [](int code, bool down) { plat::offscreen::SetKey(code, down); };
     if (g_mode == 0) {
-        if (pass == 20 || pass == 22 || pass == 24) key(kZ, true);
-        if (pass == 21 || pass == 23 || pass == 25) key(kZ, false);
+        if (pass == 20 || pass == 22 || pass == 24) key(KEY_Z, true);
+        if (pass == 21 || pass == 23 || pass == 25) key(KEY_Z, false);
         if (pass >= 210) {
-            key(kZ, pass % 6 == 0);
-            key(kI, pass % 50 == 0);
+            key(KEY_Z, pass % 6 == 0);
+            key(KEY_I, pass % 50 == 0);
         }
     } else {
-        if (pass == 18) key(kP, true);
-        if (pass == 19 || pass == 22) key(kDown, true);
-        if (pass == 20 || pass == 23) key(kDown, false);
-        if (pass == 20 || pass == 24) key(kZ, true);
-        if (pass == 21 || pass == 25) key(kZ, false);
-        if (pass == 21) key(kP, false);
+        if (pass == 18) key(KEY_P, true);
+        if (pass == 19 || pass == 22) key(KEY_DOWN, true);
+        if (pass == 20 || pass == 23) key(KEY_DOWN, false);
+        if (pass == 20 || pass == 24) key(KEY_Z, true);
+        if (pass == 21 || pass == 25) key(KEY_Z, false);
+        if (pass == 21) key(KEY_P, false);
         if (pass >= 210) {
-            key(kRShift, pass % 4 == 0);
-            key(kLShift, pass % 5 == 0);
-            key(kI, pass % 40 == 0);
+            key(KEY_RSHIFT, pass % 4 == 0);
+            key(KEY_LSHIFT, pass % 5 == 0);
+            key(KEY_I, pass % 40 == 0);
         }
     }
     return pass > g_passes ? 1 : 0;
@@ -59,11 +58,13 @@ void EnterBuiltData() {
     if (std::filesystem::exists(dir / "data")) std::filesystem::current_path(dir);
 }
 
-void RunGame(int mode, int passes) {
+// Painting is the slow part: the long runs leave it out, shorter ones paint every frame.
+void RunGame(int mode, int passes, bool painted) {
     ASSERT_TRUE(alloc_count::Hooked());
     EnterBuiltData();
     g_mode = mode;
     g_passes = passes;
+    plat::offscreen::SetPainting(painted);
     plat::offscreen::SetMessageHook(PlayByScript);
     g_loopObserver.afterStartup = StartCounting;
     g_loopObserver.afterPass = CountPass;
@@ -76,8 +77,16 @@ void RunGame(int mode, int passes) {
     ::testing::Test::RecordProperty("result_screen_reached", g_sceneSeen[2] ? 1 : 0);
 }
 
-TEST(NoAllocation, OnePlayerGameAllocatesNothingAfterStartUp) { RunGame(0, 10000); }
+TEST(NoAllocation, OnePlayerGameAllocatesNothingAfterStartUp) { RunGame(0, 10000, false); }
 
-TEST(NoAllocation, TwoPlayerCreatureGameAllocatesNothingAfterStartUp) { RunGame(1, 10000); }
+TEST(NoAllocation, TwoPlayerCreatureGameAllocatesNothingAfterStartUp) { RunGame(1, 10000, false); }
+
+// Through the title, a match and the result screen, every frame painted.
+TEST(NoAllocation, PaintedOnePlayerGameAllocatesNothingAfterStartUp) {
+    RunGame(0, 2500, true);
+    EXPECT_TRUE(g_sceneSeen[2]) << "the script reaches the result screen";
+}
+
+TEST(NoAllocation, PaintedTwoPlayerCreatureMatchAllocatesNothingAfterStartUp) { RunGame(1, 700, true); }
 
 }  // namespace

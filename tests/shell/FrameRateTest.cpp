@@ -22,15 +22,18 @@ class FrameRateArithmetic : public ::testing::TestWithParam<RateCase> {};
 TEST_P(FrameRateArithmetic, MeasuresOnThe61stCallOverTheElapsedTime) {
     const RateCase& c = GetParam();
     plat::offscreen::SetClockStart(c.start);  // no present is made: the clock reads start
-    RateStamp = c.start;
-    RateFrames = 0;
+    StartFrameRate(0);
     for (int call = 1; call <= 60; ++call) MeasureFrameRate();
     EXPECT_EQ(FrameRate, 0.0);
     plat::offscreen::SetClockStart(c.start + c.elapsed);
     MeasureFrameRate();
     EXPECT_EQ(FrameRate, c.expected);
-    EXPECT_EQ(RateFrames, 1);
-    EXPECT_EQ(RateStamp, c.start + c.elapsed);
+    // The next interval counts that call and runs from that reading.
+    for (int call = 2; call <= 60; ++call) MeasureFrameRate();
+    EXPECT_EQ(FrameRate, c.expected);
+    plat::offscreen::SetClockStart(c.start + c.elapsed + 1000);
+    MeasureFrameRate();
+    EXPECT_EQ(FrameRate, 59.99999999999999);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameRateArithmetic,

@@ -1,6 +1,7 @@
 // zorble-sim's own command line and key script.
 #include <gtest/gtest.h>
 
+#include "MenuKeys.h"
 #include "SimRun.h"
 
 TEST(SimTool, RejectsUnusableArgumentsAndScriptsWithExit2) {
@@ -37,8 +38,8 @@ TEST(SimTool, ReadsKeyNamesInAnyCaseHexCodesAndComments) {
 
 // A run without pixels is the same game: same state, same sounds, same draw calls.
 TEST(SimTool, NoPixelsChangesNothingButThePicture) {
-    const char* script = "20 +Z\n21 -Z\n22 +DOWN\n23 -DOWN\n24 +Z\n25 -Z\n100 +RSHIFT\n130 -RSHIFT\n";
-    SimRun painted = RunSim(script, "--passes 600 --seed 5 --trace-draws");
+    const std::string script = menu_keys::kTwoPlayers + "100 +RSHIFT\n130 -RSHIFT\n";
+    SimRun painted = RunSim(script, "--passes 600 --seed 5 --trace-draws", Pixels::On);
     SimRun blank = RunSim(script, "--passes 600 --seed 5 --trace-draws --no-pixels");
     ASSERT_EQ(painted.exitCode, 0) << painted.err;
     ASSERT_EQ(blank.exitCode, 0) << blank.err;

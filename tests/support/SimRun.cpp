@@ -31,13 +31,14 @@ const nlohmann::json* SimRun::Pass(int n) const {
     return nullptr;
 }
 
-SimRun RunSim(const std::string& script, const std::string& args) {
+SimRun RunSim(const std::string& script, const std::string& args, Pixels pixels) {
     SimRun run;
     std::string scriptPath = TempPath(".keys"), tracePath = TempPath(".trace"),
                 errPath = TempPath(".err");
     std::ofstream(scriptPath) << script;
+    const bool paint = pixels == Pixels::On || args.find("--shot") != std::string::npos;
     std::string cmd = std::string(ZORBLE_SIM_PATH) + " --script " + scriptPath + " --trace " +
-                      tracePath + " " + args + " 2>" + errPath;
+                      tracePath + (paint ? " " : " --no-pixels ") + args + " 2>" + errPath;
     int status = std::system(cmd.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::istringstream trace(ReadAll(tracePath));

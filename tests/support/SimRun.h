@@ -18,6 +18,10 @@ struct SimRun {
 // bytes (0: not limited); exitCode is 128 + the signal when one ended it. lines stay empty.
 SimRun RunSimArgs(const std::vector<std::string>& args, std::size_t addressSpace);
 
+// Painting frames is most of a run's time and only shots look at them.
+enum class Pixels { Off, On };
+
 // args are extra command-line options ("--seed 7"); script is the key script's text.
-// Data come from the built game unless args name --data.
-SimRun RunSim(const std::string& script, const std::string& args = "");
+// Data come from the built game unless args name --data. Frames are painted when asked, or
+// when args ask for shots.
+SimRun RunSim(const std::string& script, const std::string& args = "", Pixels pixels = Pixels::Off);

@@ -36,14 +36,22 @@ std::vector<unsigned char> Png(std::uint32_t width, std::uint32_t height, const 
 
 }  // namespace
 
-std::vector<unsigned char> SolidPng(std::uint32_t width, std::uint32_t height) {
+std::vector<unsigned char> PixelsPng(std::uint32_t width, std::uint32_t height, const std::vector<std::uint32_t>& argb) {
     std::vector<unsigned char> raw;
     raw.reserve(static_cast<std::size_t>(height) * (1 + 4 * std::size_t{width}));
     for (std::uint32_t y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (std::uint32_t x = 0; x < width; ++x) raw.insert(raw.end(), {200, 120, 40, 128});
+        raw.push_back(0);  // no filter
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t px = argb[static_cast<std::size_t>(y) * width + x];
+            raw.insert(raw.end(), {static_cast<unsigned char>(px >> 16), static_cast<unsigned char>(px >> 8),
+                                   static_cast<unsigned char>(px), static_cast<unsigned char>(px >> 24)});
+        }
     }
     return Png(width, height, raw);
+}
+
+std::vector<unsigned char> SolidPng(std::uint32_t width, std::uint32_t height) {
+    return PixelsPng(width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0x80C87828u));
 }
 
 std::vector<unsigned char> ClaimingPng(std::uint32_t width, std::uint32_t height) {

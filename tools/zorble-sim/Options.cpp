@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "shell/Input.h"
+
 namespace {
 
 struct NamedKey {
@@ -14,9 +16,10 @@ struct NamedKey {
 };
 
 constexpr NamedKey kKeys[] = {
-    {"Z", 0x2C},    {"RSHIFT", 0x36}, {"LSHIFT", 0x2A}, {"UP", 0xC8},     {"DOWN", 0xD0},
-    {"P", 0x19},    {"I", 0x17},      {"SPACE", 0x39},  {"RETURN", 0x1C}, {"ESCAPE", 0x01},
-    {"CAPSLOCK", 0x3A}, {"LEFT", 0xCB},   {"RIGHT", 0xCD},
+    {"Z", KEY_Z},           {"RSHIFT", KEY_RSHIFT}, {"LSHIFT", KEY_LSHIFT},     {"UP", KEY_UP},
+    {"DOWN", KEY_DOWN},     {"P", KEY_P},           {"I", KEY_I},               {"SPACE", KEY_SPACE},
+    {"RETURN", KEY_RETURN}, {"ESCAPE", KEY_ESCAPE}, {"CAPSLOCK", KEY_CAPSLOCK}, {"LEFT", KEY_LEFT},
+    {"RIGHT", KEY_RIGHT},
 };
 
 std::string Upper(std::string s) {

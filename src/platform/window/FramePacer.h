@@ -11,7 +11,6 @@ public:
     // After each present: watches how fast presents come back and, once they outrun the
     // display, sleeps until the next frame is due.
     void AfterPresent();
-    bool Pacing() const { return pacing_; }
 
 private:
     static constexpr int kWatchedFrames = 30;
