@@ -207,4 +207,19 @@ TEST(Painter, EmptyAndOutsizedPictures) {
     raster.DrawTurned(big, Rect{0, 0, 1000, 700}, 400, 300, std::nan(""), 2.0, false, Ink{});
 }
 
+TEST(Painter, DroppedPicturesGiveTheirMemoryBack) {
+    std::vector<std::uint32_t> px(64 * 64, kRed);
+    px[0] = 0x80FF0000;  // see-through: straight and premultiplied words both kept
+    Sprite sprite = Make(64, 64, px);
+    sprite.Drop();
+    EXPECT_FALSE(sprite.HasPixels());
+    EXPECT_EQ(sprite.Premul(), nullptr);
+    EXPECT_EQ(sprite.Straight(), nullptr);
+    EXPECT_EQ(sprite.Width(), 64);
+    Raster raster;
+    raster.Clear(0);
+    raster.Draw(sprite, Rect{0, 0, 64, 64}, 0, 0, Ink{});
+    EXPECT_EQ(Rgb(raster, 1, 1), 0u);
+}
+
 }  // namespace

@@ -43,10 +43,11 @@ void Sprite::Remake(int y0, int y1) {
 }
 
 void Sprite::Drop() {
-    premul_ = {};
-    straight_ = {};
-    runs_ = {};
-    rowStart_ = {};
+    // Swapped with empty ones: assigning {} keeps the capacity, and the pixels with it.
+    std::vector<std::uint32_t>().swap(premul_);
+    std::vector<std::uint32_t>().swap(straight_);
+    std::vector<Run>().swap(runs_);
+    std::vector<std::uint32_t>().swap(rowStart_);
 }
 
 void Sprite::Convert(int y0, int y1) {
