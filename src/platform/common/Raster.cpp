@@ -94,8 +94,14 @@ void SampleInside(const Texels& t, std::int64_t U, std::int64_t V, Steps step, i
     for (int i = 0; i < n; ++i, U += step.u, V += step.v) {
         const std::uint32_t* p = t.at + static_cast<std::size_t>(V >> kFraction) * t.stride + (U >> kFraction);
         auto fu = static_cast<short>((U >> 9) & 127), fv = static_cast<short>((V >> 9) & 127);
-        __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-        __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + t.stride)), zero);
+        __m128i topTaps = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        __m128i bottomTaps = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + t.stride));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(topTaps, bottomTaps), zero)) == 0xFFFF) {
+            out[i] = 0;  // all four see-through
+            continue;
+        }
+        __m128i top = _mm_unpacklo_epi8(topTaps, zero);
+        __m128i bottom = _mm_unpacklo_epi8(bottomTaps, zero);
         __m128i column = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(fv)), 7));
         __m128i right = _mm_srli_si128(column, 8);
         __m128i mixed = _mm_add_epi16(column, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, column), _mm_set1_epi16(fu)), 7));
@@ -108,6 +114,25 @@ void SampleInside(const Texels& t, std::int64_t U, std::int64_t V, Steps step, i
         out[i] = Lerp(Lerp(p[0], p[1], fu), Lerp(p[t.stride], p[t.stride + 1], fu), fv);
     }
 #endif
+}
+
+// The smallest box of part-relative texels holding everything drawn of src: its rows'
+// runs cut to src. Empty (w or h 0) when src is all see-through.
+Rect SolidPart(const Sprite& sprite, Rect src) {
+    int x0 = src.w, x1 = 0, y0 = src.h, y1 = 0;
+    for (int y = 0; y < src.h; ++y) {
+        int count = 0;
+        const Run* runs = sprite.RowRuns(src.y + y, count);
+        for (int k = 0; k < count; ++k) {
+            int a = std::max<int>(runs[k].x, src.x) - src.x, b = std::min<int>(runs[k].x + runs[k].n, src.x + src.w) - src.x;
+            if (a >= b) continue;
+            x0 = std::min(x0, a);
+            x1 = std::max(x1, b);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
+        }
+    }
+    return x0 < x1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
 }  // namespace
@@ -175,6 +200,14 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
     int rowFirst = static_cast<int>(std::floor(top)), rowEnd = static_cast<int>(std::ceil(bottom));
     int colFirst = static_cast<int>(std::floor(left)), colEnd = static_cast<int>(std::ceil(right));
     Axis along(du), down(dv);
+    // Samples whose four taps all miss what is drawn of the part are 0 and change nothing
+    // over or added: a pixel beyond a texel of that box's edge is skipped.
+    Rect solid{-1, -1, src.w + 2, src.h + 2};
+    if (!ink.opaque) {
+        solid = SolidPart(sprite, src);
+        if (solid.w == 0) return;
+        solid = Rect{solid.x - 1, solid.y - 1, solid.w + 2, solid.h + 2};
+    }
     double unscale = 1.0 / scale;
     Steps steps{Fixed(du), Fixed(dv)};
     for (int row = rowFirst; row < rowEnd; ++row) {
@@ -197,16 +230,27 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
         Inside(v - 0.5 - kMargin, down, src.h - 1 - 2 * kMargin, innerLo, innerHi);
         int innerFirst = innerLo < innerHi ? Ceil(innerLo) : end;
         int innerEnd = innerLo < innerHi ? std::max(Ceil(innerHi), innerFirst) : end;
-        // Fixed point from here, sampling between texel centres.
-        auto at = [&](double from, double step, int i) { return Fixed(from + i * step - 0.5); };
-        std::uint32_t* out = row_.data();
-        SampleEdge(from, at(u, du, first), at(v, dv, first), steps, innerFirst - first, out);
-        SampleInside(from, at(u, du, innerFirst), at(v, dv, innerFirst), steps, innerEnd - innerFirst,
-                     out + (innerFirst - first));
-        SampleEdge(from, at(u, du, innerEnd), at(v, dv, innerEnd), steps, end - innerEnd, out + (innerEnd - first));
-        int n = end - first;
-        std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + colFirst + first];
-        Span(dst, row_.data(), n, ink.opaque && !sprite.SeeThrough(), ink);
+        double keepLo = first, keepHi = end;
+        Inside(u - solid.x, along, solid.w, keepLo, keepHi);
+        Inside(v - solid.y, down, solid.h, keepLo, keepHi);
+        if (!(keepLo < keepHi)) continue;
+        int keepFirst = std::max(first, static_cast<int>(std::floor(keepLo)));
+        int keepEnd = std::min(end, Ceil(keepHi) + 1);
+        if (keepFirst >= keepEnd) continue;
+        // Fixed point from here, sampling between texel centres. Each stretch steps on from
+        // where it starts, so a skipped head moves it on by whole steps: the same samples.
+        auto stretch = [&](auto sample, int a, int b) {
+            int lo = std::max(a, keepFirst), hi = std::min(b, keepEnd);
+            if (lo >= hi) return;
+            std::int64_t U = Fixed(u + a * du - 0.5) + (lo - a) * steps.u;
+            std::int64_t V = Fixed(v + a * dv - 0.5) + (lo - a) * steps.v;
+            sample(from, U, V, steps, hi - lo, row_.data() + (lo - keepFirst));
+        };
+        stretch(SampleEdge, first, innerFirst);
+        stretch(SampleInside, innerFirst, innerEnd);
+        stretch(SampleEdge, innerEnd, end);
+        std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + colFirst + keepFirst];
+        Span(dst, row_.data(), keepEnd - keepFirst, ink.opaque && !sprite.SeeThrough(), ink);
     }
 }
 
