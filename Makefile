@@ -3,7 +3,7 @@ BUILD ?= build
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test test-sanitized clean
+.PHONY: setup configure build run web serve test test-sanitized clean
 
 setup:
 	@bash scripts/setup.sh
@@ -17,8 +17,18 @@ build: configure
 run: build
 	./$(BUILD)/zorble
 
-# Every test, then every test but the windowed ones again under the sanitizers.
-test: build
+# The browser build in build-web/: the page, the game's module, data.dat, and zorble-sim.js.
+web: build
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DZORBLE_DESKTOP_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j$(JOBS)
+
+# The browser build served on this machine only: open http://127.0.0.1:8000/
+serve: web
+	node tests/web/serve.js build-web 8000
+
+# Every test (the browser build's too), then every test but the windowed ones again under the sanitizers.
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@$(MAKE) --no-print-directory test-sanitized
 
@@ -28,7 +38,7 @@ test-sanitized: build
 	@cmake --preset asan >/dev/null
 	@cmake --build build-asan -j$(JOBS)
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS) -LE e2e
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS) -LE 'e2e|web'
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-web

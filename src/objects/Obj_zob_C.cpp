@@ -1,6 +1,5 @@
 #include "objects/Obj_zob_C.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "match/MatchState.h"
@@ -14,8 +13,9 @@ namespace {
 // An uncut zorble costs a life in hard mode once it is past this line: one step of a double
 // above 735.8.
 constexpr double kPenaltyLine = 735.8000000000001;
-static_assert(std::bit_cast<std::uint64_t>(kPenaltyLine) == std::bit_cast<std::uint64_t>(735.8) + 1,
-              "the penalty line is the next double above 735.8");
+// Doubles between 512 and 1024 are 2^-43 apart, and the difference of two so close is exact.
+constexpr double kDoubleStepNear736 = 0x1p-43;
+static_assert(kPenaltyLine - 735.8 == kDoubleStepNear736, "the penalty line is the next double above 735.8");
 
 // More cut frames than this and it bursts.
 constexpr int kBurstAfter = 100;

@@ -6,26 +6,21 @@
 
 LoopObserver g_loopObserver;
 
-namespace {
-
-void RunFrameLoop() {
-    for (;;) {
-        if (plat::Present() != 0) return;
-        if (plat::ProcessMessages() != 0) return;
-        plat::ClearScreen();
-        plat::ClearDebugText();
-        if (g_System->Update() != 0) {
-            if (g_loopObserver.afterPass) g_loopObserver.afterPass(false);
-            return;
-        }
-        g_System->Draw();
-        if (g_loopObserver.afterPass) g_loopObserver.afterPass(true);
+bool GamePass() {
+    if (plat::Present() != 0) return false;
+    if (plat::ProcessMessages() != 0) return false;
+    plat::ClearScreen();
+    plat::ClearDebugText();
+    if (g_System->Update() != 0) {
+        if (g_loopObserver.afterPass) g_loopObserver.afterPass(false);
+        return false;
     }
+    g_System->Draw();
+    if (g_loopObserver.afterPass) g_loopObserver.afterPass(true);
+    return true;
 }
 
-}  // namespace
-
-int GameMain() {
+int GameStart() {
     plat::SetWindowIcon(kIcon103, kIcon103Size);
     plat::SetWindowCaption("ゾーブル斬");
     g_System = new SYSTEM_C();
@@ -36,9 +31,19 @@ int GameMain() {
         return -1;
     }
     if (g_loopObserver.afterStartup) g_loopObserver.afterStartup();
-    RunFrameLoop();
+    return 0;
+}
+
+int GameFinish() {
     g_System->Term();
     delete g_System;
     g_System = nullptr;
     return 0;
+}
+
+int GameMain() {
+    if (GameStart() != 0) return -1;
+    while (GamePass()) {
+    }
+    return GameFinish();
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ShortestDouble.h"
+
 void Json::Comma() {
     if (!first_) out_ += ',';
     first_ = false;
@@ -56,9 +58,13 @@ Json& Json::Double(double v) {
         out_ += "null";
         return *this;
     }
+#if defined(__cpp_lib_to_chars)
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     out_.append(buf, res.ptr);
+#else
+    out_ += ShortestDouble(v);
+#endif
     return *this;
 }
 

@@ -41,11 +41,6 @@ int DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
 int SetBlend(Blend mode, int param) { return Canvas::Get().SetBlend(mode, param); }
 int SetBright(int r, int g, int b) { return Canvas::Get().SetBright(r, g, b); }
 
-std::uint32_t Colour(int r, int g, int b) {
-    return (static_cast<std::uint32_t>(r & 255) << 16) | (static_cast<std::uint32_t>(g & 255) << 8) |
-           static_cast<std::uint32_t>(b & 255);
-}
-
 // Thickness, character set, edge size and italic do not change the one face the game has.
 Handle CreateFont(const char* face, int size, int, int type, int, int, bool) {
     return UnlessOutOfMemory(kNoHandle, [&] { return Canvas::Get().CreateFont(face, size, type); });

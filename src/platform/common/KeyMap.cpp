@@ -82,8 +82,6 @@ int DirectInputCode(SDL_Scancode scancode) {
     return scancode > 0 && scancode < SDL_NUM_SCANCODES ? kTable.dik[scancode] : 0;
 }
 
-bool IgnoredByAnyInput(int code) { return code == 0x3A || code == 0x70 || code == 0x94; }
-
 void MapKeyStates(const Uint8* sdlState, int sdlCount, std::uint8_t out[256]) {
     std::memset(out, 0, 256);
     int n = sdlCount < SDL_NUM_SCANCODES ? sdlCount : SDL_NUM_SCANCODES;

@@ -51,4 +51,25 @@ bool LooksLikeMp3(const std::vector<unsigned char>& bytes) {
     return false;
 }
 
+namespace {
+
+bool EndsWith(const char* path, const char* ext) {
+    std::size_t n = std::strlen(path), e = std::strlen(ext);
+    if (n < e) return false;
+    for (std::size_t i = 0; i < e; ++i) {
+        char c = path[n - e + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != ext[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LooksPlayable(const char* path, const std::vector<unsigned char>& bytes) {
+    if (EndsWith(path, ".wav")) return LooksLikeWav(bytes);
+    if (EndsWith(path, ".mp3")) return LooksLikeMp3(bytes);
+    return LooksLikeWav(bytes) || LooksLikeMp3(bytes);
+}
+
 }  // namespace plat::detail

@@ -7,5 +7,7 @@ namespace plat::detail {
 
 bool LooksLikeWav(const std::vector<unsigned char>& bytes);
 bool LooksLikeMp3(const std::vector<unsigned char>& bytes);
+// By the file's extension (.wav, .mp3), or either kind when it has neither.
+bool LooksPlayable(const char* path, const std::vector<unsigned char>& bytes);
 
 }  // namespace plat::detail

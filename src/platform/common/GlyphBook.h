@@ -1,0 +1,42 @@
+// The game's fonts as measured on the desktop, for a back end with no font renderer of its
+// own (the browser): each font's advances and kerning for the game's characters, baked at
+// build time from the same font file, so text is as wide as on the desktop.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace plat::detail {
+
+class GlyphBook {
+public:
+    struct Glyph {
+        std::uint32_t ch = 0;
+        std::int32_t advance = 0;
+    };
+    struct Kern {
+        std::uint32_t first = 0, second = 0;
+        std::int32_t amount = 0;
+    };
+    struct Font {
+        std::int32_t size = 0;
+        std::int32_t edge = 0;  // 1: drawn with a black edge
+        std::vector<Glyph> glyphs;
+        std::vector<Kern> kerns;  // only the pairs that are not 0
+    };
+
+    void Add(Font font) { fonts_.push_back(std::move(font)); }
+    std::vector<unsigned char> Serialise() const;
+    // False (and nothing kept) when the bytes are not a whole, sane book.
+    bool Parse(const unsigned char* bytes, std::size_t size);
+
+    // The font of that size and edge; -1 when the book has none.
+    int Find(int size, bool edge) const;
+    // Advances with kerning, as the desktop's text is measured; 0 for an unknown font.
+    int Width(int font, const char* utf8) const;
+
+private:
+    std::vector<Font> fonts_;
+};
+
+}  // namespace plat::detail

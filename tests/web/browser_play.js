@@ -1,0 +1,124 @@
+// The browser build in the system's Chromium, headless, served on 127.0.0.1 and played with
+// real key events: the title, a two-player match where each Shift scores for its own player
+// only, the result, back to the title; no console error; a reload and a resize keep working.
+// The page's test mode (?trace=1) keeps zorble-sim's trace of each pass for the checks.
+// node browser_play.js BUILD_WEB_DIR
+'use strict';
+const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve.js');
+
+const dir = process.argv[2];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  if (!ok) failures++;
+}
+
+async function trace(page) {
+  const text = await page.evaluate(() => {
+    Module._zorble_trace_flush();
+    return Module.FS.readFile('/trace.jsonl', { encoding: 'utf8' });
+  });
+  return text.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+}
+const last = async (page) => (await trace(page)).at(-1);
+
+// Waits until the newest trace line satisfies want, up to ms.
+async function until(page, want, ms) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const line = await last(page).catch(() => null);
+    if (line && want(line)) return line;
+    await sleep(100);
+  }
+  return null;
+}
+
+async function tap(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) {
+    await page.keyboard.down(key);
+    await sleep(70);
+    await page.keyboard.up(key);
+    await sleep(70);
+  }
+}
+
+async function started(page) {
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module.FS, { timeout: 60000 });
+  return until(page, (l) => l.pass >= 10, 20000);
+}
+
+const titleDrawn = (l) => l.SceneState === 0 && (l.draws || []).some((d) => d[0] === 'img' && d[1] === 'title_back.png');
+
+async function main() {
+  const server = await serve(dir, 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+  });
+  const errors = [];
+  try {
+    const page = await browser.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.setViewport({ width: 1000, height: 700 });
+    await page.goto(base + '?trace=1&seed=7', { waitUntil: 'load' });
+    check(await started(page), 'the game runs its passes');
+    check(await until(page, titleDrawn, 10000), 'the title is drawn');
+    check((await page.title()) === 'ゾーブル斬', 'the caption is the page title');
+    check(await page.evaluate(() => (document.querySelector('link[rel="icon"]') || {}).href.startsWith('blob:')),
+          'the icon is the favicon');
+
+    await page.focus('#screen');
+    await tap(page, 'KeyZ');
+    await tap(page, 'ArrowDown');
+    await tap(page, 'KeyZ');
+    check(await until(page, (l) => l.SceneState === 1 && l.PlayMode === 2, 5000), 'Z, Down, Z starts a two-player match');
+    const scrolled = await page.evaluate(() => window.scrollY + document.scrollingElement.scrollTop);
+    check(scrolled === 0, 'the game keys do not scroll the page');
+
+    // Only the right-hand sword, then only the left-hand one.
+    async function hammer(key, rising, still) {
+      const before = await last(page);
+      const end = Date.now() + 25000;
+      let now = before;
+      while (Date.now() < end && now[rising] <= before[rising] && now.SceneState === 1) {
+        await tap(page, key, 5);
+        now = await last(page);
+      }
+      check(now[rising] > before[rising] && now[still] === before[still],
+            `${key} raises ${rising} only (${before[rising]} → ${now[rising]}, ${still} ${before[still]} → ${now[still]})`);
+    }
+    await hammer('ShiftRight', 'ScoreP1', 'ScoreP2');
+    await hammer('ShiftLeft', 'ScoreP2', 'ScoreP1');
+
+    check(await until(page, (l) => l.SceneState === 2, 80000), 'the result screen shows when the time is up');
+    await sleep(4500);  // the result's options come after its first frames
+    await tap(page, 'Space');
+    await tap(page, 'ArrowDown');
+    await tap(page, 'KeyZ');
+    check(await until(page, titleDrawn, 8000), 'back to the title');
+
+    await page.setViewport({ width: 500, height: 900 });
+    await sleep(300);
+    const size = await page.evaluate(() => { const c = document.getElementById('screen'); return [c.clientWidth, c.clientHeight]; });
+    check(size[0] === 500 && size[1] === 375, `a resize scales the picture keeping its proportions (${size})`);
+    const before = (await last(page)).pass;
+    await sleep(500);
+    check((await last(page)).pass > before, 'the game keeps running after a resize');
+
+    await page.reload({ waitUntil: 'load' });
+    check(await started(page), 'the game runs again after a reload');
+    check(await until(page, titleDrawn, 10000), 'the title is drawn after a reload');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => { console.log('FAILED:', e); process.exit(1); });

@@ -1,0 +1,85 @@
+// The node build of zorble-sim must write byte for byte the trace of the native one, draw
+// calls included: the project's key scripts, then random ones with other seeds, display rates
+// and clock starts.
+// node same_trace.js NATIVE_SIM NODE_SIM DATA_DIR SCRIPT...
+'use strict';
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [nativeSim, nodeSim, dataDir, ...scripts] = process.argv.slice(2);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorble-web-'));
+
+// A small seeded generator (the scripts must be the same on every run).
+function generator(seed) {
+  let s = seed >>> 0;
+  return () => {
+    s = (s + 0x6d2b79f5) >>> 0;
+    let t = Math.imul(s ^ (s >>> 15), 1 | s);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+// Taps of the game's keys at random passes: menus get walked, matches started and played.
+function randomScript(seed, passes) {
+  const rand = generator(seed);
+  const keys = ['Z', 'Z', 'Z', 'DOWN', 'UP', 'RSHIFT', 'LSHIFT', 'RSHIFT', 'LSHIFT', 'SPACE', 'P', 'I'];
+  const lines = [];
+  for (let pass = 1 + Math.floor(rand() * 20); pass < passes; pass += 2 + Math.floor(rand() * 30)) {
+    const key = keys[Math.floor(rand() * keys.length)];
+    lines.push(`${pass} +${key}`, `${pass + 1 + Math.floor(rand() * 4)} -${key}`);
+  }
+  return lines.join('\n') + '\n';
+}
+
+const cases = scripts.map((s) => ({ name: path.basename(s), script: s, args: ['--passes', '4600'] }));
+const randoms = [
+  { seed: 3, fps: 60, clock: 0 },
+  { seed: 77, fps: 144, clock: 4294960000 },  // the clock wraps during the run
+  { seed: 2024, fps: 30, clock: 123456 },
+  { seed: 4294967295, fps: 120, clock: 1 },
+];
+for (const r of randoms) {
+  const script = path.join(work, `random-${r.seed}.keys`);
+  fs.writeFileSync(script, randomScript(r.seed, 2500));
+  cases.push({
+    name: `random seed ${r.seed} fps ${r.fps} clock ${r.clock}`,
+    script,
+    args: ['--passes', '2500', '--seed', String(r.seed), '--fps', String(r.fps), '--clock-start', String(r.clock)],
+  });
+}
+
+function run(command, args, trace) {
+  const r = spawnSync(command[0], [...command.slice(1), ...args, '--trace', trace], { encoding: 'utf8' });
+  return { status: r.status, stderr: r.stderr, trace: fs.existsSync(trace) ? fs.readFileSync(trace) : null };
+}
+
+let failed = 0;
+for (const c of cases) {
+  const args = ['--data', dataDir, '--script', c.script, '--trace-draws', '--no-pixels', ...c.args];
+  const a = run([nativeSim], args, path.join(work, 'native.jsonl'));
+  const b = run(['node', nodeSim], args, path.join(work, 'node.jsonl'));
+  const lines = a.trace ? a.trace.toString().split('\n').length - 1 : 0;
+  const same = a.status === b.status && a.trace && b.trace && a.trace.equals(b.trace);
+  console.log(`${same ? 'same' : 'DIFFERENT'}: ${c.name} (${lines} lines, exit ${a.status}/${b.status})`);
+  if (!same) {
+    failed++;
+    if (b.stderr) console.log(b.stderr);
+    const x = (a.trace || '').toString().split('\n'), y = (b.trace || '').toString().split('\n');
+    const i = x.findIndex((line, k) => line !== y[k]);
+    if (i >= 0) console.log(`first difference, line ${i + 1}:\n  native ${x[i].slice(0, 400)}\n  node   ${(y[i] || '').slice(0, 400)}`);
+  }
+}
+
+// The command line itself: the same refusals and exit codes.
+const refusals = [['--fps', '0'], ['--passes', 'x'], ['--script', '/nonexistent/keys'], ['--bogus']];
+for (const args of refusals) {
+  const a = spawnSync(nativeSim, args), b = spawnSync('node', [nodeSim, ...args]);
+  const same = a.status === b.status && a.status === 2;
+  console.log(`${same ? 'same' : 'DIFFERENT'}: refusal ${args.join(' ')} (exit ${a.status}/${b.status})`);
+  if (!same) failed++;
+}
+fs.rmSync(work, { recursive: true, force: true });
+process.exit(failed ? 1 : 0);

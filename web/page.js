@@ -1,0 +1,152 @@
+// The page around the game: downloads data.dat with a loading bar, starts the module, scales
+// the 800×600 picture to the window, passes keys on, plays the sounds through Web Audio.
+'use strict';
+(function () {
+  const screen = document.getElementById('screen');
+  const bar = document.getElementById('bar');
+  const notice = document.getElementById('notice');
+  const say = (text) => { notice.textContent = notice.textContent ? notice.textContent + ' ' + text : text; };
+
+  // KeyboardEvent.code → DirectInput scan code, for the keys a keyboard has.
+  const KEYS = {
+    Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06, Digit6: 0x07,
+    Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E,
+    Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13, KeyT: 0x14, KeyY: 0x15, KeyU: 0x16,
+    KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A, BracketRight: 0x1B, Enter: 0x1C,
+    ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20, KeyF: 0x21, KeyG: 0x22, KeyH: 0x23,
+    KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27, Quote: 0x28, Backquote: 0x29,
+    ShiftLeft: 0x2A, Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D, KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30,
+    KeyN: 0x31, KeyM: 0x32, Comma: 0x33, Period: 0x34, Slash: 0x35, ShiftRight: 0x36,
+    NumpadMultiply: 0x37, AltLeft: 0x38, Space: 0x39, CapsLock: 0x3A, NumLock: 0x45,
+    ScrollLock: 0x46, Numpad7: 0x47, Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A,
+    Numpad4: 0x4B, Numpad5: 0x4C, Numpad6: 0x4D, NumpadAdd: 0x4E, Numpad1: 0x4F, Numpad2: 0x50,
+    Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53, IntlBackslash: 0x56, KanaMode: 0x70,
+    IntlRo: 0x73, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D, Lang1: 0x70, NumpadEnter: 0x9C,
+    ControlRight: 0x9D, NumpadDivide: 0xB5, AltRight: 0xB8, Home: 0xC7, ArrowUp: 0xC8, PageUp: 0xC9,
+    ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0, PageDown: 0xD1, Insert: 0xD2,
+    Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
+  };
+  // Keys the browser keeps for itself (reload, fullscreen, developer tools).
+  const BROWSER_KEYS = /^F\d+$/;
+
+  // --- sound: one AudioContext, unlocked by the first key or click ---------------------------
+  const audio = {
+    ctx: null, buffers: new Map(), playing: new Map(), copies: new Map(), pending: new Map(),
+    context() {
+      if (!this.ctx && (window.AudioContext || window.webkitAudioContext))
+        this.ctx = new (window.AudioContext || window.webkitAudioContext)();
+      return this.ctx;
+    },
+    unlock() { const c = this.context(); if (c && c.state === 'suspended') c.resume().catch(() => {}); },
+    load(id, bytes, copies) {
+      const c = this.context();
+      this.copies.set(id, copies);
+      if (!c) return;
+      c.decodeAudioData(bytes.buffer).then((b) => {
+        this.buffers.set(id, b);
+        const loop = this.pending.get(id);
+        this.pending.delete(id);
+        if (loop !== undefined) this.play(id, loop);
+      }, () => {});
+    },
+    play(id, loop) {
+      const c = this.ctx, b = this.buffers.get(id);
+      if (!b) { if (loop) this.pending.set(id, loop); return; }  // music asked for before it decoded
+      const list = this.playing.get(id) || [];
+      // Each sound has so many copies that may overlap; the oldest gives way.
+      while (list.length >= (this.copies.get(id) || 1)) { try { list.shift().stop(); } catch (e) {} }
+      const s = c.createBufferSource();
+      s.buffer = b;
+      s.loop = loop;
+      s.connect(c.destination);
+      s.onended = () => { const i = list.indexOf(s); if (i >= 0) list.splice(i, 1); };
+      s.start();
+      list.push(s);
+      this.playing.set(id, list);
+    },
+    stop(id) {
+      this.pending.delete(id);
+      for (const s of this.playing.get(id) || []) { try { s.stop(); } catch (e) {} }
+      this.playing.set(id, []);
+    },
+  };
+
+  // --- the picture scaled to the window, keeping its proportions -----------------------------
+  function fit() {
+    const scale = Math.min(window.innerWidth / 800, window.innerHeight / 600);
+    screen.style.width = Math.floor(800 * scale) + 'px';
+    screen.style.height = Math.floor(600 * scale) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    const stage = document.documentElement;
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    screen.focus();
+  });
+  document.getElementById('again').addEventListener('click', () => location.reload());
+
+  // --- keys ----------------------------------------------------------------------------------
+  let game = null;
+  function key(e, down) {
+    audio.unlock();
+    if (BROWSER_KEYS.test(e.code) || e.ctrlKey || e.metaKey) return;
+    const code = KEYS[e.code];
+    if (code === undefined) return;
+    e.preventDefault();  // the game's keys never scroll the page or move the focus
+    if (game && !e.repeat) game._zorble_key(code, down ? 1 : 0);
+  }
+  window.addEventListener('keydown', (e) => key(e, true));
+  window.addEventListener('keyup', (e) => key(e, false));
+  window.addEventListener('blur', () => { if (game) game._zorble_release_all(); });
+  screen.addEventListener('pointerdown', () => { audio.unlock(); screen.focus(); if (game) game._zorble_pointer(1); });
+  window.addEventListener('pointerup', () => { if (game) game._zorble_pointer(0); });
+
+  // --- data.dat with a loading bar, then the module -----------------------------------------
+  async function download(url) {
+    const fill = bar.firstElementChild;
+    try {
+      const response = await fetch(url);
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      const total = Number(response.headers.get('Content-Length')) || 0;
+      const reader = response.body.getReader();
+      const parts = [];
+      let got = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        got += value.length;
+        if (total) fill.style.width = Math.min(100, (100 * got) / total) + '%';
+      }
+      const bytes = new Uint8Array(got);
+      let at = 0;
+      for (const p of parts) { bytes.set(p, at); at += p.length; }
+      return bytes;
+    } catch (e) {
+      say('data.dat could not be downloaded (' + e.message + '): the game plays without its pictures and sounds.');
+      return null;
+    }
+  }
+
+  async function start() {
+    const data = await download('data.dat');
+    window.Module = {
+      canvas: screen,
+      zorbleAudio: audio,
+      preRun: [() => { if (data) window.Module.FS.writeFile('/data.dat', data); }],
+      onRuntimeInitialized() { game = window.Module; bar.hidden = true; screen.focus(); },
+      onNotice: say,
+      onGameEnded() { document.getElementById('ended').style.display = 'flex'; },
+      print: (t) => console.log(t),
+      printErr: (t) => console.log(t),
+    };
+    const script = document.createElement('script');
+    script.src = 'zorble.js';
+    script.onerror = () => say('zorble.js could not be loaded.');
+    document.body.appendChild(script);
+  }
+  start();
+})();
