@@ -37,7 +37,13 @@
         this.ctx = new (window.AudioContext || window.webkitAudioContext)();
       return this.ctx;
     },
-    unlock() { const c = this.context(); if (c && c.state === 'suspended') c.resume().catch(() => {}); },
+    paused: false,
+    unlock() { const c = this.context(); if (c && c.state === 'suspended' && !this.paused) c.resume().catch(() => {}); },
+    pause(on) {
+      this.paused = on;
+      const c = this.ctx;
+      if (c) (on ? c.suspend() : c.resume()).catch(() => {});
+    },
     load(id, bytes, copies) {
       const c = this.context();
       this.copies.set(id, copies);

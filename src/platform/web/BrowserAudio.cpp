@@ -6,6 +6,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "platform/Settings.h"
 #include "platform/offscreen/SoundCheck.h"
 
 namespace {
@@ -21,6 +22,10 @@ EM_JS(void, JsPlaySound, (int id, int loop), {
 
 EM_JS(void, JsStopSound, (int id), {
     if (Module.zorbleAudio) Module.zorbleAudio.stop(id);
+});
+
+EM_JS(void, JsPauseSound, (int paused), {
+    if (Module.zorbleAudio) Module.zorbleAudio.pause(!!paused);
 });
 // clang-format on
 
@@ -55,5 +60,9 @@ int StopSound(Handle sound) {
     JsStopSound(sound);
     return 0;
 }
+
+// The page has no window to fill; volumes stay as the page plays them.
+void ApplySettings() {}
+void PauseSound(bool paused) { JsPauseSound(paused ? 1 : 0); }
 
 }  // namespace plat
