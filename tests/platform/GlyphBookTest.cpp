@@ -1,4 +1,4 @@
-// The browser build measures text with the desktop's baked advances and kerning.
+// The browser build measures and draws text with the desktop's baked fonts.
 #include <gtest/gtest.h>
 
 #include "platform/common/GlyphBook.h"
@@ -11,7 +11,14 @@ GlyphBook::Font SmallFont() {
     GlyphBook::Font f;
     f.size = 48;
     f.edge = 1;
+    f.lineHeight = 60;
     f.glyphs = {{'1', 20}, {'2', 22}, {0x70B9, 45}};  // 1 2 点
+    GlyphBook::Glyph& ten = f.glyphs[2];
+    ten.offsetX = -1;
+    ten.offsetY = -1;
+    ten.width = 2;
+    ten.height = 3;
+    ten.argb = {0xFF000000, 0xFFFFFFFF, 0x80FFFFFF, 0, 1, 2};
     f.kerns = {{'1', '2', -3}};
     return f;
 }
@@ -33,6 +40,12 @@ TEST(GlyphBookTest, MeasuresWithKerningAfterARoundTrip) {
                    Case{"x", 0}, Case{"\xff", 0}}) {
         EXPECT_EQ(book.Width(font, c.text), c.width) << c.text;
     }
+    const GlyphBook::Glyph* ten = book.GlyphOf(font, 0x70B9);
+    ASSERT_NE(ten, nullptr);
+    EXPECT_EQ(ten->argb, SmallFont().glyphs[2].argb);
+    EXPECT_EQ(ten->offsetX, -1);
+    EXPECT_EQ(book.At(font)->lineHeight, 60);
+    EXPECT_EQ(book.GlyphOf(font, 'x'), nullptr);
     EXPECT_EQ(book.Width(1, "1"), 0);
     EXPECT_EQ(book.Width(-1, "1"), 0);
     EXPECT_EQ(book.Width(0, nullptr), 0);
@@ -54,8 +67,15 @@ TEST(GlyphBookTest, RefusesEveryCutAndDamagedBook) {
     std::vector<unsigned char> hugeCount = bytes;
     hugeCount[8 + 3] = 0x7F;  // fonts
     std::vector<unsigned char> hugeGlyphs = bytes;
-    hugeGlyphs[12 + 8 + 3] = 0x7F;  // glyphs of the first font
-    for (const auto& damaged : {longer, badMagic, hugeCount, hugeGlyphs}) {
+    hugeGlyphs[12 + 12 + 3] = 0x7F;  // glyphs of the first font
+    GlyphBook wide;
+    GlyphBook::Font font = SmallFont();
+    font.glyphs[0].width = GlyphBook::kMostSide + 1;
+    font.glyphs[0].height = 1;
+    font.glyphs[0].argb.assign(GlyphBook::kMostSide + 1, 0);
+    wide.Add(font);
+    std::vector<unsigned char> tooWide = wide.Serialise();
+    for (const auto& damaged : {longer, badMagic, hugeCount, hugeGlyphs, tooWide}) {
         GlyphBook book;
         EXPECT_FALSE(book.Parse(damaged.data(), damaged.size()));
     }

@@ -68,6 +68,15 @@ async function main() {
     await page.goto(base + '?trace=1&seed=7', { waitUntil: 'load' });
     check(await started(page), 'the game runs its passes');
     check(await until(page, titleDrawn, 10000), 'the title is drawn');
+    await sleep(200);
+    const lit = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) n++;
+      return n / (d.length / 4);
+    });
+    check(lit > 0.5, `the title's picture is on the canvas (${Math.round(lit * 100)}% of it lit)`);
     check((await page.title()) === 'ゾーブル斬', 'the caption is the page title');
     check(await page.evaluate(() => (document.querySelector('link[rel="icon"]') || {}).href.startsWith('blob:')),
           'the icon is the favicon');

@@ -1,6 +1,6 @@
 // The node build of zorble-sim must write byte for byte the trace of the native one, draw
-// calls included: the project's key scripts, then random ones with other seeds, display rates
-// and clock starts.
+// calls included: the project's key scripts, then random ones with other seeds, display rates,
+// clock starts and languages.
 // node same_trace.js NATIVE_SIM NODE_SIM DATA_DIR SCRIPT...
 'use strict';
 const { spawnSync } = require('child_process');
@@ -39,15 +39,16 @@ const randoms = [
   { seed: 3, fps: 60, clock: 0 },
   { seed: 77, fps: 144, clock: 4294960000 },  // the clock wraps during the run
   { seed: 2024, fps: 30, clock: 123456 },
-  { seed: 4294967295, fps: 120, clock: 1 },
+  { seed: 4294967295, fps: 120, clock: 1, lang: 'en' },
 ];
 for (const r of randoms) {
   const script = path.join(work, `random-${r.seed}.keys`);
   fs.writeFileSync(script, randomScript(r.seed, 2500));
   cases.push({
-    name: `random seed ${r.seed} fps ${r.fps} clock ${r.clock}`,
+    name: `random seed ${r.seed} fps ${r.fps} clock ${r.clock}${r.lang ? ' lang ' + r.lang : ''}`,
     script,
-    args: ['--passes', '2500', '--seed', String(r.seed), '--fps', String(r.fps), '--clock-start', String(r.clock)],
+    args: ['--passes', '2500', '--seed', String(r.seed), '--fps', String(r.fps), '--clock-start', String(r.clock),
+           ...(r.lang ? ['--lang', r.lang] : [])],
   });
 }
 
@@ -70,6 +71,23 @@ for (const c of cases) {
     const x = (a.trace || '').toString().split('\n'), y = (b.trace || '').toString().split('\n');
     const i = x.findIndex((line, k) => line !== y[k]);
     if (i >= 0) console.log(`first difference, line ${i + 1}:\n  native ${x[i].slice(0, 400)}\n  node   ${(y[i] || '').slice(0, 400)}`);
+  }
+}
+
+// The same pixels: frames painted by both builds' painters, text included, saved as PNG.
+{
+  const script = scripts.find((s) => s.endsWith('two-player-to-quit.keys'));
+  const shots = [60, 400, 900];
+  const args = ['--data', dataDir, '--script', script, '--passes', '900', '--shot', shots.join(',')];
+  const dirs = ['native', 'node'].map((n) => path.join(work, 'shots-' + n));
+  spawnSync(nativeSim, [...args, '--shot-dir', dirs[0]]);
+  spawnSync('node', [nodeSim, ...args, '--shot-dir', dirs[1]]);
+  for (const pass of shots) {
+    const name = `pass-${String(pass).padStart(6, '0')}.png`;
+    const [a, b] = dirs.map((d) => path.join(d, name)).map((f) => (fs.existsSync(f) ? fs.readFileSync(f) : null));
+    const same = a && b && a.equals(b);
+    console.log(`${same ? 'same' : 'DIFFERENT'}: frame of pass ${pass}`);
+    if (!same) failed++;
   }
 }
 

@@ -1,14 +1,18 @@
-// zorble-glyphs OUT_FILE: measures the game's fonts as the desktop game makes them (same face,
-// sizes and characters) and writes their advances and kerning for the browser build.
+// zorble-glyphs OUT_FILE: renders the game's fonts as the desktop game makes them (same face,
+// sizes, edges and characters) and writes them for the browser build, which has no font
+// renderer: line heights, advances, kerning and every glyph's picture.
 #include <SDL_ttf.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/common/FontFace.h"
 #include "platform/common/GlyphBook.h"
 #include "platform/common/GlyphFont.h"
+#include "platform/common/GlyphSource.h"
 #include "platform/common/Utf8.h"
 #include "shell/Assets.h"
 
@@ -16,34 +20,52 @@ namespace {
 
 using plat::detail::GlyphBook;
 
+constexpr std::uint32_t kPackedMagic = 0x5A4C475A;  // "ZGLZ"
 constexpr int kDefaultSize = 16;  // what the game gets for a size of 0 or less
 constexpr int kEdgeBit = 1;
+// Printable ASCII: the English words and anything else a text may hold.
+constexpr std::uint32_t kFirstAscii = 0x20, kLastAscii = 0x7E;
 
 std::vector<std::uint32_t> GameCharacters() {
     std::vector<std::uint32_t> chars;
+    for (std::uint32_t ch = kFirstAscii; ch <= kLastAscii; ++ch) chars.push_back(ch);
     for (const char* p = plat::detail::kGameCharacters; std::uint32_t ch = plat::detail::NextChar(p);)
-        chars.push_back(ch);
+        if (ch < kFirstAscii || ch > kLastAscii) chars.push_back(ch);
     return chars;
 }
 
-bool Measure(const std::string& file, const FontSpec& spec, GlyphBook::Font& out) {
+bool Bake(const std::string& file, const FontSpec& spec, GlyphBook::Font& out) {
     out.size = spec.size > 0 ? spec.size : kDefaultSize;
     out.edge = spec.type > 0 && (spec.type & kEdgeBit) != 0 ? 1 : 0;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), out.size);
-    if (!font) return false;
+    std::unique_ptr<plat::detail::GlyphSource> source =
+        plat::detail::OpenGlyphSource(file.c_str(), out.size, out.edge != 0);
+    if (!source) return false;
+    out.lineHeight = source->LineHeight();
     std::vector<std::uint32_t> chars = GameCharacters();
     for (std::uint32_t ch : chars) {
-        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
         GlyphBook::Glyph g;
         g.ch = ch;
-        if (TTF_GlyphMetrics32(font, ch, &minX, &maxX, &minY, &maxY, &advance) == 0) g.advance = advance;
-        out.glyphs.push_back(g);
+        g.advance = source->Advance(ch);
+        g.provided = source->Provides(ch) ? 1 : 0;
+        int w = 0, h = 0;
+        if (source->Measure(ch, w, h)) {
+            g.measuredWidth = w;
+            g.measuredHeight = h;
+        }
+        plat::detail::GlyphImage image;
+        if (source->Render(ch, image) && image.width <= GlyphBook::kMostSide && image.height <= GlyphBook::kMostSide) {
+            g.offsetX = image.offsetX;
+            g.offsetY = image.offsetY;
+            g.width = image.width;
+            g.height = image.height;
+            g.argb = std::move(image.argb);
+        }
+        out.glyphs.push_back(std::move(g));
         for (std::uint32_t next : chars) {
-            int kern = TTF_GetFontKerningSizeGlyphs32(font, ch, next);
+            int kern = source->Kerning(ch, next);
             if (kern != 0) out.kerns.push_back({ch, next, kern});
         }
     }
-    TTF_CloseFont(font);
     return true;
 }
 
@@ -63,13 +85,23 @@ int main(int argc, char** argv) {
         FontSpec spec = FontSpecOf(static_cast<Font>(f));
         std::string file = plat::detail::FindFontFile(spec.face);
         GlyphBook::Font font;
-        if (file.empty() || !Measure(file, spec, font)) {
+        if (file.empty() || !Bake(file, spec, font)) {
             std::fprintf(stderr, "zorble-glyphs: no font for %s\n", FontName(static_cast<Font>(f)));
             return 1;
         }
         book.Add(std::move(font));
     }
-    std::vector<unsigned char> bytes = book.Serialise();
+    // Deflated behind its raw size: glyph pictures are mostly empty and shrink tenfold.
+    std::vector<unsigned char> raw = book.Serialise();
+    uLongf packed = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> bytes(8 + packed);
+    const std::uint32_t header[2] = {kPackedMagic, static_cast<std::uint32_t>(raw.size())};
+    for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(header[i / 4] >> (8 * (i % 4)));
+    if (compress2(bytes.data() + 8, &packed, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+        std::fprintf(stderr, "zorble-glyphs: cannot compress the fonts\n");
+        return 1;
+    }
+    bytes.resize(8 + packed);
     std::FILE* out = std::fopen(argv[1], "wb");
     bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (out && std::fclose(out) != 0) ok = false;

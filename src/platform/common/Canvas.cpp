@@ -64,7 +64,10 @@ int Canvas::AddPicture(const char* path) {
         std::vector<unsigned char> bytes;
         decoded = ReadWholeFile(path, bytes) && DecodePng(bytes, pixels);
     }
-    if (!decoded) return -1;
+    if (!decoded) {
+        ++failedLoads_;
+        return -1;
+    }
     std::size_t area = static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
     Sprite sprite;
     if (area > kMostLoadedPixels - loadedPixels_ || !sprite.Make(pixels.width, pixels.height, std::move(pixels.data)))

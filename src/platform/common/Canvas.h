@@ -39,6 +39,8 @@ public:
     bool Painting() const { return painting_; }
     // Whether any drawing has been asked for yet, whether or not its picture loaded.
     bool HasDrawn() const { return drawn_; }
+    // Pictures that could not be read or decoded so far (a damaged data folder).
+    int FailedLoads() const { return failedLoads_; }
 
     // The files the next LoadImage and LoadStrip calls will name, decoded ahead on every core.
     void PrepareImages(const char* const* paths, int count);
@@ -85,6 +87,7 @@ private:
     Raster raster_;
     bool painting_ = true;
     bool drawn_ = false;
+    int failedLoads_ = 0;
     Blend blend_ = Blend::None;
     int param_ = 255;
     int brightR_ = 255, brightG_ = 255, brightB_ = 255;

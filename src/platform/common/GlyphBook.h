@@ -1,6 +1,7 @@
-// The game's fonts as measured on the desktop, for a back end with no font renderer of its
-// own (the browser): each font's advances and kerning for the game's characters, baked at
-// build time from the same font file, so text is as wide as on the desktop.
+// The game's fonts as the desktop makes them, for a back end with no font renderer of its own
+// (the browser): each font's line height, advances, kerning and glyph pictures for the game's
+// characters, baked at build time from the same font file, so text is as wide and looks the
+// same as on the desktop.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,11 @@ public:
     struct Glyph {
         std::uint32_t ch = 0;
         std::int32_t advance = 0;
+        std::int32_t provided = 1;  // the face has the character
+        std::int32_t measuredWidth = -1, measuredHeight = -1;  // -1: the face cannot size it
+        std::int32_t offsetX = 0, offsetY = 0;
+        std::int32_t width = 0, height = 0;  // 0 × 0: nothing to draw
+        std::vector<std::uint32_t> argb;     // width × height
     };
     struct Kern {
         std::uint32_t first = 0, second = 0;
@@ -21,9 +27,13 @@ public:
     struct Font {
         std::int32_t size = 0;
         std::int32_t edge = 0;  // 1: drawn with a black edge
+        std::int32_t lineHeight = 0;
         std::vector<Glyph> glyphs;
         std::vector<Kern> kerns;  // only the pairs that are not 0
     };
+
+    // The largest glyph picture a book may hold, each way.
+    static constexpr std::int32_t kMostSide = 1024;
 
     void Add(Font font) { fonts_.push_back(std::move(font)); }
     std::vector<unsigned char> Serialise() const;
@@ -32,6 +42,10 @@ public:
 
     // The font of that size and edge; -1 when the book has none.
     int Find(int size, bool edge) const;
+    const Font* At(int font) const;
+    // The character's glyph in the font, or null.
+    const Glyph* GlyphOf(int font, std::uint32_t ch) const;
+    int Kerning(int font, std::uint32_t prev, std::uint32_t ch) const;
     // Advances with kerning, as the desktop's text is measured; 0 for an unknown font.
     int Width(int font, const char* utf8) const;
 

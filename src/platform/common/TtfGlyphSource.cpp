@@ -9,6 +9,7 @@ constexpr int kEdge = 1;
 }  // namespace
 
 std::unique_ptr<GlyphSource> OpenGlyphSource(const char* file, int size, bool edge) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) return nullptr;
     auto source = std::make_unique<TtfGlyphSource>();
     if (!source->Open(file, size, edge)) return nullptr;
     return source;

@@ -2,8 +2,6 @@
 // display, no video driver), a simulated clock and a scripted keyboard.
 #include "platform/offscreen/Offscreen.h"
 
-#include <SDL_ttf.h>
-
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -11,7 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Window.h"
 #include "platform/common/Canvas.h"
-#include "platform/common/KeyMap.h"
+#include "platform/common/IgnoredKeys.h"
 #include "platform/common/PngCodec.h"
 #include "platform/common/StartupHeap.h"
 
@@ -43,10 +41,6 @@ void PreferSoftwarePainting(bool) {}  // it always paints in software
 // The random generator is left alone: the sim seeds it before the game starts.
 int InitKit() {
     if (g_started) return 0;
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
-        return -1;
-    }
     g_rgb.assign(static_cast<std::size_t>(kWidth) * kHeight * 3, 0);
     detail::Canvas::Get().Open(nullptr);
     g_started = true;

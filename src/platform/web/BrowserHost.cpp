@@ -3,9 +3,9 @@
 // ends the game and tells the page, which offers to play again.
 #include <emscripten.h>
 
+#include "platform/common/Canvas.h"
 #include "platform/common/PassClock.h"
 #include "platform/web/TestTrace.h"
-#include "platform/web/WebCanvas.h"
 #include "shell/GameMain.h"
 
 namespace {
@@ -42,7 +42,7 @@ int main() {
         JsGameEnded(-1);
         return 0;
     }
-    if (plat::detail::WebCanvas::Get().FailedLoads() > 0)
+    if (plat::detail::Canvas::Get().FailedLoads() > 0)
         JsNotice("Some pictures could not be read from data.dat: the game plays without them.");
     emscripten_set_main_loop(Frame, 0, false);
     return 0;

@@ -1,14 +1,19 @@
-// The browser back end's page: caption and icon, the clock, and the frame put on the canvas.
-// The page script (web/page.js) owns the canvas and hands every key to BrowserInput.
+// The browser back end's page: caption and icon, the clock, and each frame the shared painter
+// made put on the page's canvas. The page script (web/page.js) scales the canvas and hands
+// every key to BrowserInput.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Random.h"
 #include "platform/Window.h"
-#include "platform/web/WebCanvas.h"
+#include "platform/common/Canvas.h"
+#include "platform/common/StartupHeap.h"
 
 namespace {
+
+using plat::detail::Raster;
 
 // clang-format off
 EM_JS(void, JsSetCaption, (const char* utf8), {
@@ -29,7 +34,34 @@ EM_JS(std::uint32_t, JsSeed, (), {
     crypto.getRandomValues(word);
     return word[0];
 });
+
+EM_JS(void, JsShowFrame, (const unsigned char* rgba, int width, int height), {
+    var canvas = Module.canvas;
+    if (!canvas) return;
+    if (!Module.frameContext) Module.frameContext = canvas.getContext('2d');
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Module.frameContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+});
 // clang-format on
+
+std::vector<unsigned char> g_rgba;  // the frame in the canvas's byte order, made once
+
+// The painter's 0xFFRRGGBB words as the canvas's R, G, B, A bytes.
+void ShowFrame() {
+    const std::uint32_t* frame = plat::detail::Canvas::Get().Frame().Pixels();
+    const std::size_t count = static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t p = frame[i];
+        unsigned char* out = &g_rgba[4 * i];
+        out[0] = static_cast<unsigned char>(p >> 16);
+        out[1] = static_cast<unsigned char>(p >> 8);
+        out[2] = static_cast<unsigned char>(p);
+        out[3] = 255;
+    }
+    JsShowFrame(g_rgba.data(), Raster::kWidth, Raster::kHeight);
+}
+
+bool g_started = false;
 
 }  // namespace
 
@@ -47,20 +79,31 @@ void SetLogFile(bool) {}
 void SetWindowResizable(bool) {}  // the page always scales the picture to fit
 void SetWindowed(bool) {}
 void SetScreenMode(const ScreenMode&) {}
+void PreferSoftwarePainting(bool) {}  // a page always paints in software
 
 int InitKit() {
-    detail::WebCanvas::Get().Open();
+    if (g_started) return 0;
+    g_rgba.assign(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight * 4, 0);
+    detail::Canvas::Get().Open(nullptr);
     SeedRandom(JsSeed());
+    g_started = true;
+    ClearScreen();
     return 0;
 }
 
-void SetBilinearFilter(bool) {}
+void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
 void SetRunWhileInactive(bool) {}
 void SetDefaultFontFace(const char*) {}
 
-int Present() { return 0; }
+// Shows the frame the last pass drew.
+int Present() {
+    detail::EndStartupHeap();
+    if (g_started) ShowFrame();
+    return 0;
+}
+
 int ProcessMessages() { return 0; }
-void ClearScreen() {}
+void ClearScreen() { detail::Canvas::Get().Clear(); }
 void ClearDebugText() {}
 
 std::uint32_t Millis() {
