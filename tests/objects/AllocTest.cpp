@@ -6,6 +6,7 @@
 
 #include "match/MatchState.h"
 #include "objects/ObjectMgr_C.h"
+#include "platform/Graphics.h"
 #include "shell/Input.h"
 
 namespace {
@@ -29,6 +30,8 @@ TEST(PoolAllocation, NothingIsAllocatedWhileMatchesRun) {
     PlayMode = 0;
     Difficulty = 2;
     LivesLeft = 1000;
+    // The game makes its frame when it starts; here the first draw would, so make it now.
+    plat::SetBlend(plat::Blend::None, 255);
     g_counting = true;
     pool.Init();
     MatchPhase = 1;
