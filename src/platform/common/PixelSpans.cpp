@@ -1,5 +1,7 @@
 #include "platform/common/PixelSpans.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -56,14 +58,14 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint) {
 #if defined(__SSE2__)
     Wide w(tint);
     bool full = tint.Full();
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = Wide::Load(src + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, w.zero)) == 0xFFFF) continue;  // see-through
+    auto four = [&](std::uint32_t* to, const std::uint32_t* from) {
+        __m128i s = Wide::Load(from);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, w.zero)) == 0xFFFF) return;  // see-through
         if (full && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, w.opaque), w.opaque)) == 0xFFFF) {
-            w.Store(dst + i, s);  // opaque
-            continue;
+            w.Store(to, s);  // opaque
+            return;
         }
-        __m128i d = Wide::Load(dst + i);
+        __m128i d = Wide::Load(to);
         __m128i halves[2];
         for (int h = 0; h < 2; ++h) {
             __m128i sh = h ? _mm_unpackhi_epi8(s, w.zero) : _mm_unpacklo_epi8(s, w.zero);
@@ -72,7 +74,18 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint) {
             __m128i keep = _mm_sub_epi16(w.full, Wide::AlphaEverywhere(shown));
             halves[h] = _mm_add_epi16(shown, w.Mul(dh, keep));
         }
-        w.Store(dst + i, _mm_packus_epi16(halves[0], halves[1]));
+        w.Store(to, _mm_packus_epi16(halves[0], halves[1]));
+    };
+    for (; i + 4 <= n; i += 4) four(dst + i, src + i);
+    if (i < n) {
+        // The last one to three pixels through the same lanes, padded with see-through.
+        std::uint32_t s4[4] = {}, d4[4] = {};
+        int rest = n - i;
+        std::memcpy(s4, src + i, static_cast<std::size_t>(rest) * 4);
+        std::memcpy(d4, dst + i, static_cast<std::size_t>(rest) * 4);
+        four(d4, s4);
+        std::memcpy(dst + i, d4, static_cast<std::size_t>(rest) * 4);
+        return;
     }
 #endif
     for (; i < n; ++i) dst[i] = Mix(dst[i], src[i], tint, 255 - Mul255(static_cast<int>(src[i] >> 24), tint.a));

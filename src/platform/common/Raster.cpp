@@ -91,7 +91,35 @@ void SampleInside(const Texels& t, std::int64_t U, std::int64_t V, Steps step, i
 #if defined(__SSE2__)
     // 7-bit weights keep the signed 16-bit products in range.
     const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < n; ++i, U += step.u, V += step.v) {
+    auto taps = [&](const std::uint32_t* p, int below) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + below));
+    };
+    // Down each tap column by its own weight; across: left and right taps, one pixel a half.
+    auto down = [&](__m128i topTaps, __m128i bottomTaps, short fv) {
+        __m128i top = _mm_unpacklo_epi8(topTaps, zero), bottom = _mm_unpacklo_epi8(bottomTaps, zero);
+        return _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(fv)), 7));
+    };
+    int i = 0;
+    // Two pixels at a time share the multiply across.
+    for (; i + 2 <= n; i += 2, U += 2 * step.u, V += 2 * step.v) {
+        std::int64_t U2 = U + step.u, V2 = V + step.v;
+        const std::uint32_t* a = t.at + static_cast<std::size_t>(V >> kFraction) * t.stride + (U >> kFraction);
+        const std::uint32_t* b = t.at + static_cast<std::size_t>(V2 >> kFraction) * t.stride + (U2 >> kFraction);
+        __m128i aTop = taps(a, 0), aBottom = taps(a, t.stride), bTop = taps(b, 0), bBottom = taps(b, t.stride);
+        __m128i any = _mm_or_si128(_mm_or_si128(aTop, aBottom), _mm_or_si128(bTop, bBottom));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) {
+            out[i] = out[i + 1] = 0;  // all eight see-through
+            continue;
+        }
+        __m128i aColumn = down(aTop, aBottom, static_cast<short>((V >> 9) & 127));
+        __m128i bColumn = down(bTop, bBottom, static_cast<short>((V2 >> 9) & 127));
+        __m128i left = _mm_unpacklo_epi64(aColumn, bColumn), right = _mm_unpackhi_epi64(aColumn, bColumn);
+        auto fa = static_cast<short>((U >> 9) & 127), fb = static_cast<short>((U2 >> 9) & 127);
+        __m128i fu = _mm_set_epi16(fb, fb, fb, fb, fa, fa, fa, fa);
+        __m128i mixed = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), fu), 7));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mixed, mixed));
+    }
+    for (; i < n; ++i, U += step.u, V += step.v) {
         const std::uint32_t* p = t.at + static_cast<std::size_t>(V >> kFraction) * t.stride + (U >> kFraction);
         auto fu = static_cast<short>((U >> 9) & 127), fv = static_cast<short>((V >> 9) & 127);
         __m128i topTaps = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
