@@ -146,7 +146,7 @@ const char* ImageFileName(Img id) { return g_imageNames[id]; }
 const char* StripFileName(Strip id) { return g_stripNames[id]; }
 const char* SoundFileName(Snd id) { return BaseName(kSounds[id].path); }
 const char* FontName(Font id) { return kFontNames[id]; }
-FontSpec FontSpecOf(Font id) { return {kFontFace, kFontSizes[id], kFontTypes[id]}; }
+FontRecipe FontRecipeOf(Font id) { return {kFontFace, kFontSizes[id], kFontTypes[id]}; }
 int StripCells(Strip id) { return g_stripCells[id]; }
 
 void LoadImagesAndFonts() {

@@ -45,12 +45,12 @@ const char* StripFileName(Strip id);
 const char* SoundFileName(Snd id);
 const char* FontName(Font id);
 // The face, size and type bits each font is made with (for tools that measure the fonts).
-struct FontSpec {
+struct FontRecipe {
     const char* face;
     int size;
     int type;
 };
-FontSpec FontSpecOf(Font id);
+FontRecipe FontRecipeOf(Font id);
 int StripCells(Strip id);
 
 // Start-up loading (images, strips and fonts; then sounds and music). Results are not tested.

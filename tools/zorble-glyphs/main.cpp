@@ -34,9 +34,9 @@ std::vector<std::uint32_t> GameCharacters() {
     return chars;
 }
 
-bool Bake(const std::string& file, const FontSpec& spec, GlyphBook::Font& out) {
-    out.size = spec.size > 0 ? spec.size : kDefaultSize;
-    out.edge = spec.type > 0 && (spec.type & kEdgeBit) != 0 ? 1 : 0;
+bool Bake(const std::string& file, const FontRecipe& recipe, GlyphBook::Font& out) {
+    out.size = recipe.size > 0 ? recipe.size : kDefaultSize;
+    out.edge = recipe.type > 0 && (recipe.type & kEdgeBit) != 0 ? 1 : 0;
     std::unique_ptr<plat::detail::GlyphSource> source =
         plat::detail::OpenGlyphSource(file.c_str(), out.size, out.edge != 0);
     if (!source) return false;
@@ -82,10 +82,10 @@ int main(int argc, char** argv) {
     }
     GlyphBook book;
     for (int f = 0; f < FONT_COUNT; ++f) {
-        FontSpec spec = FontSpecOf(static_cast<Font>(f));
-        std::string file = plat::detail::FindFontFile(spec.face);
+        FontRecipe recipe = FontRecipeOf(static_cast<Font>(f));
+        std::string file = plat::detail::FindFontFile(recipe.face);
         GlyphBook::Font font;
-        if (file.empty() || !Bake(file, spec, font)) {
+        if (file.empty() || !Bake(file, recipe, font)) {
             std::fprintf(stderr, "zorble-glyphs: no font for %s\n", FontName(static_cast<Font>(f)));
             return 1;
         }
