@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "PlatformFixture.h"
+#include "VirtualPad.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
 
@@ -13,17 +14,8 @@ namespace {
 
 constexpr int kZ = 0x2C, kLShift = 0x2A, kRShift = 0x36, kUp = 0xC8, kDown = 0xD0, kP = 0x19, kEsc = 0x01;
 
-// A standard pad: every button and axis of SDL's game controller.
 SDL_Joystick* PlugIn() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "zorble test pad";
-    int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0) return nullptr;
-    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    SDL_Joystick* stick = PlugInVirtualPad();
     plat::ProcessMessages();  // the game sees it arrive
     return stick;
 }
