@@ -94,7 +94,8 @@
   });
   document.getElementById('again').addEventListener('click', () => location.reload());
 
-  // --- keys ----------------------------------------------------------------------------------
+  // --- keys (in the test mode the URL's key script plays instead) --------------------------
+  const testMode = new URLSearchParams(location.search).get('test') === '1';
   let game = null;
   function key(e, down) {
     audio.unlock();
@@ -102,13 +103,13 @@
     const code = KEYS[e.code];
     if (code === undefined) return;
     e.preventDefault();  // the game's keys never scroll the page or move the focus
-    if (game && !e.repeat) game._zorble_key(code, down ? 1 : 0);
+    if (game && !e.repeat && !testMode) game._zorble_key(code, down ? 1 : 0);
   }
   window.addEventListener('keydown', (e) => key(e, true));
   window.addEventListener('keyup', (e) => key(e, false));
-  window.addEventListener('blur', () => { if (game) game._zorble_release_all(); });
-  screen.addEventListener('pointerdown', () => { audio.unlock(); screen.focus(); if (game) game._zorble_pointer(1); });
-  window.addEventListener('pointerup', () => { if (game) game._zorble_pointer(0); });
+  window.addEventListener('blur', () => { if (game && !testMode) game._zorble_release_all(); });
+  screen.addEventListener('pointerdown', () => { audio.unlock(); screen.focus(); if (game && !testMode) game._zorble_pointer(1); });
+  window.addEventListener('pointerup', () => { if (game && !testMode) game._zorble_pointer(0); });
 
   // --- data.dat with a loading bar, then the module -----------------------------------------
   async function download(url) {

@@ -19,7 +19,7 @@ bool g_pointerDown = false;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void zorble_key(int code, int down) {
-    if (code > 0 && code < kKeyCount) g_keys[code] = down ? 1 : 0;
+    if (code >= 0 && code < kKeyCount) g_keys[code] = down ? 1 : 0;
 }
 
 // A mouse button or touch inside the picture.

@@ -10,6 +10,8 @@
 #include "platform/Window.h"
 #include "platform/common/Canvas.h"
 #include "platform/common/StartupHeap.h"
+#include "platform/web/PageFrame.h"
+#include "platform/web/TestMode.h"
 
 namespace {
 
@@ -46,6 +48,12 @@ EM_JS(void, JsShowFrame, (const unsigned char* rgba, int width, int height), {
 
 std::vector<unsigned char> g_rgba;  // the frame in the canvas's byte order, made once
 
+bool g_started = false;
+
+}  // namespace
+
+namespace plat::web {
+
 // The painter's 0xFFRRGGBB words as the canvas's R, G, B, A bytes.
 void ShowFrame() {
     const std::uint32_t* frame = plat::detail::Canvas::Get().Frame().Pixels();
@@ -61,9 +69,7 @@ void ShowFrame() {
     JsShowFrame(g_rgba.data(), Raster::kWidth, Raster::kHeight);
 }
 
-bool g_started = false;
-
-}  // namespace
+}  // namespace plat::web
 
 namespace plat {
 
@@ -85,7 +91,7 @@ int InitKit() {
     if (g_started) return 0;
     g_rgba.assign(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight * 4, 0);
     detail::Canvas::Get().Open(nullptr);
-    SeedRandom(JsSeed());
+    SeedRandom(web::TestMode::On() ? web::TestMode::Seed() : JsSeed());
     g_started = true;
     ClearScreen();
     return 0;
@@ -98,15 +104,17 @@ void SetDefaultFontFace(const char*) {}
 // Shows the frame the last pass drew.
 int Present() {
     detail::EndStartupHeap();
-    if (g_started) ShowFrame();
+    if (g_started) web::ShowFrame();
+    if (web::TestMode::On()) web::TestMode::Presented();
     return 0;
 }
 
-int ProcessMessages() { return 0; }
+int ProcessMessages() { return web::TestMode::On() ? web::TestMode::Messages() : 0; }
 void ClearScreen() { detail::Canvas::Get().Clear(); }
 void ClearDebugText() {}
 
 std::uint32_t Millis() {
+    if (web::TestMode::On()) return web::TestMode::Millis();
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
 }
 
