@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "platform/window/PicturePlace.h"
+
 namespace plat::detail {
 
 struct Session {
@@ -9,11 +11,17 @@ struct Session {
     SDL_Renderer* renderer = nullptr;
     // Painting in software: the canvas's frame, uploaded once a pass and scaled to the window.
     SDL_Texture* frame = nullptr;
+    // Painting on the GPU: the 800×600 picture the draws go into, then scaled to the window.
+    SDL_Texture* target = nullptr;
+    PicturePlace place;  // where the last picture went, in the drawable's pixels
     bool quit = false;  // the window was closed
     bool shown = false;  // with the first picture drawn
 };
 
 Session& TheSession();
+
+// The pass's picture scaled into the window, the rest black, not yet presented.
+void ShowPicture();
 
 // Game pads: opened as they appear, read by the "anything down" test.
 void OpenPad(int deviceIndex);

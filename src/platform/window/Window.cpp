@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/common/Canvas.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/PngCodec.h"
@@ -88,6 +89,19 @@ bool SoftwareRenderer(SDL_Renderer* renderer) {
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "swrast");
 }
 
+// The GPU's drawing target: the picture at its own size, scaled to the window once a pass,
+// so sharp scaling samples nearest whatever filter the game draws its pictures with.
+SDL_Texture* MakeTarget(SDL_Renderer* renderer) {
+    if (!SDL_RenderTargetSupported(renderer)) return nullptr;
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            detail::Raster::kWidth, detail::Raster::kHeight);
+    if (target && SDL_SetRenderTarget(renderer, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    return target;
+}
+
 int RefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
@@ -102,6 +116,27 @@ namespace detail {
 Session& TheSession() {
     static Session session;
     return session;
+}
+
+void ShowPicture() {
+    Session& session = TheSession();
+    SDL_Texture* picture = session.target ? session.target : session.frame;
+    if (!session.renderer || !picture) return;
+    if (session.target) {
+        SDL_SetRenderTarget(session.renderer, nullptr);
+    } else {
+        SDL_UpdateTexture(session.frame, nullptr, Canvas::Get().Frame().Pixels(), Raster::kWidth * 4);
+    }
+    // The drawable's real pixels, which a HiDPI screen has more of than the window's size.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(session.renderer, &width, &height);
+    const PicturePlace place = PlacePicture(width, height, TheSettings().scaling);
+    session.place = place;
+    SDL_SetTextureScaleMode(picture, place.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(session.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(session.renderer);
+    SDL_Rect to{place.x, place.y, place.w, place.h};
+    if (place.w > 0) SDL_RenderCopy(session.renderer, picture, nullptr, &to);
 }
 }  // namespace detail
 
@@ -142,7 +177,6 @@ int InitKit() {
     // On a thread of its own from here: no other subsystem is started or stopped after it.
     detail::OpenAudio();
 
-    int w = g_mode.width > 0 ? g_mode.width : 800, h = g_mode.height > 0 ? g_mode.height : 600;
     Uint32 flags = SDL_WINDOW_HIDDEN | detail::WindowFlags() | (g_resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Rect place = detail::WindowPlace();
     session.window = SDL_CreateWindow(g_caption.c_str(), place.x, place.y, place.w, place.h, flags);
@@ -151,19 +185,16 @@ int InitKit() {
     session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!session.renderer) session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
     if (!session.renderer) return FailSdl("cannot draw in the window");
-    // One scale for both axes, the picture centred; whole multiples are not required.
-    SDL_RenderSetLogicalSize(session.renderer, w, h);
-    SDL_RenderSetIntegerScale(session.renderer, SDL_FALSE);
     detail::ApplyWindowMode();
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
         return -1;
     }
-    if (g_preferSoftware || SoftwareRenderer(session.renderer)) {
+    if (!g_preferSoftware && !SoftwareRenderer(session.renderer)) session.target = MakeTarget(session.renderer);
+    if (!session.target) {
         session.frame = SDL_CreateTexture(session.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                           detail::Raster::kWidth, detail::Raster::kHeight);
         if (!session.frame) return FailSdl("cannot make the picture");
-        SDL_SetTextureScaleMode(session.frame, SDL_ScaleModeLinear);
         detail::Canvas::Get().Open(nullptr);
     } else {
         g_gpu = std::make_unique<detail::GpuPainter>(session.renderer);
@@ -188,13 +219,9 @@ int Present() {
         SDL_ShowWindow(session.window);
         session.shown = true;
     }
-    if (session.frame) {
-        SDL_UpdateTexture(session.frame, nullptr, detail::Canvas::Get().Frame().Pixels(), detail::Raster::kWidth * 4);
-        SDL_SetRenderDrawColor(session.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(session.renderer);
-        SDL_RenderCopy(session.renderer, session.frame, nullptr, nullptr);
-    }
+    detail::ShowPicture();
     SDL_RenderPresent(session.renderer);
+    if (session.target) SDL_SetRenderTarget(session.renderer, session.target);  // the next pass draws into it
     detail::EndStartupHeap();  // start-up is over with its first frame
     g_pacer.AfterPresent();
     return 0;

@@ -7,9 +7,6 @@ namespace plat::detail {
 
 namespace {
 
-constexpr int kPictureWidth = 800;
-constexpr int kPictureHeight = 600;
-
 bool Fullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
@@ -50,9 +47,6 @@ void ApplyWindowMode() {
         // Back in a window, the size it had before, even where the desktop forgot it.
         if (!s.fullscreen) SDL_SetWindowSize(session.window, s.windowWidth, s.windowHeight);
     }
-    // Sharp: the largest whole factor that fits, the rest black bars.
-    SDL_RenderSetLogicalSize(session.renderer, kPictureWidth, kPictureHeight);
-    SDL_RenderSetIntegerScale(session.renderer, s.scaling == Scaling::Sharp ? SDL_TRUE : SDL_FALSE);
 }
 
 bool HandleWindowEvent(const SDL_Event& event) {

@@ -7,7 +7,8 @@ namespace plat::detail {
 // Window flags and place for the window about to be made, from the settings.
 Uint32 WindowFlags();
 SDL_Rect WindowPlace();
-// Once the window and renderer exist: fullscreen when it was left so, and the scaling.
+// Once the window and renderer exist: fullscreen when it was left so. The scaling is
+// looked at as each picture is shown.
 void ApplyWindowMode();
 
 // Keys the window itself answers (F11, Alt+Enter, M) and the window's moves and resizes,
