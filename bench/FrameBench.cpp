@@ -10,11 +10,14 @@
 // it less than wall time would. Counters: p50_us, p99_us, max_us over the timed passes; the
 // objects still live at the end of a pass (minimum and mean: a few leave the screen in each
 // pass, after which the rest of their pass skips them) and live fragments (mean).
+// With ZORBLE_BENCH_FRAME=FILE.png the painted run saves its last frame there, so a faster
+// painter can be checked for the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -140,6 +143,9 @@ void BM_BusiestFrame(benchmark::State& state) {
         objects += o;
         fragments += f;
     }
+    const char* shot = std::getenv("ZORBLE_BENCH_FRAME");
+    if (state.range(0) != 0 && shot != nullptr && !plat::offscreen::SaveFrame(shot))
+        state.SkipWithError("could not save the last frame");
     plat::offscreen::SetPainting(true);
     state.counters["p50_us"] = Percentile(times, 0.5);
     state.counters["p99_us"] = Percentile(times, 0.99);
