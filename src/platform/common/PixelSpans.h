@@ -34,4 +34,12 @@ void FadeSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint);
 // Added, each channel at most 255: out = dst + src × tint.
 void AddSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint);
 
+// The same, one pixel at a time: the browser build's, and in every build the pixels the
+// vector loops must give.
+namespace plain {
+void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint);
+void FadeSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint);
+void AddSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint);
+}  // namespace plain
+
 }  // namespace plat::detail

@@ -4,16 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/common/TurnedSpans.h"
 
 namespace plat::detail {
 
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
-constexpr int kFraction = 16;  // bits after the point of a sampling position
 constexpr double kOne = 65536.0;
 constexpr double kMargin = 1.0 / 64;  // far more than the steps drift across a frame
 
@@ -24,14 +21,6 @@ bool ClipToSprite(const Sprite& sprite, Rect& src, int& x, int& y) {
     src.w = std::min(src.w, sprite.Width() - src.x);
     src.h = std::min(src.h, sprite.Height() - src.y);
     return src.w > 0 && src.h > 0;
-}
-
-// Bilinear mix of two words, f/256 of the way from p to q, two channels per multiply.
-std::uint32_t Lerp(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
-    std::uint32_t g = 256 - f;
-    std::uint32_t rb = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
-    return rb | ag;
 }
 
 // The real range [lo, hi) of t where a + t × b lies in [0, limit).
@@ -60,89 +49,6 @@ int Ceil(double x) {
 }
 
 std::int64_t Fixed(double x) { return static_cast<std::int64_t>(x * kOne + (x >= 0 ? 0.5 : -0.5)); }
-
-// The picture part being sampled: its top-left texel, the picture's row length, its size.
-struct Texels {
-    const std::uint32_t* at;
-    int stride, w, h;
-};
-
-struct Steps {
-    std::int64_t u, v;  // per pixel to the right, fixed point
-};
-
-// n samples from (U, V) on, any taps outside the part clamped to its edge.
-void SampleEdge(const Texels& t, std::int64_t U, std::int64_t V, Steps step, int n, std::uint32_t* out) {
-    for (int i = 0; i < n; ++i, U += step.u, V += step.v) {
-        std::int64_t iu = U >> kFraction, iv = V >> kFraction;
-        auto fu = static_cast<std::uint32_t>((U >> 8) & 255), fv = static_cast<std::uint32_t>((V >> 8) & 255);
-        int x0 = static_cast<int>(std::clamp<std::int64_t>(iu, 0, t.w - 1));
-        int x1 = static_cast<int>(std::clamp<std::int64_t>(iu + 1, 0, t.w - 1));
-        int y0 = static_cast<int>(std::clamp<std::int64_t>(iv, 0, t.h - 1));
-        int y1 = static_cast<int>(std::clamp<std::int64_t>(iv + 1, 0, t.h - 1));
-        const std::uint32_t* r0 = t.at + static_cast<std::size_t>(y0) * t.stride;
-        const std::uint32_t* r1 = t.at + static_cast<std::size_t>(y1) * t.stride;
-        out[i] = Lerp(Lerp(r0[x0], r0[x1], fu), Lerp(r1[x0], r1[x1], fu), fv);
-    }
-}
-
-// n samples whose four taps all lie inside the part.
-void SampleInside(const Texels& t, std::int64_t U, std::int64_t V, Steps step, int n, std::uint32_t* out) {
-#if defined(__SSE2__)
-    // 7-bit weights keep the signed 16-bit products in range.
-    const __m128i zero = _mm_setzero_si128();
-    auto taps = [&](const std::uint32_t* p, int below) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + below));
-    };
-    // Down each tap column by its own weight; across: left and right taps, one pixel a half.
-    auto down = [&](__m128i topTaps, __m128i bottomTaps, short fv) {
-        __m128i top = _mm_unpacklo_epi8(topTaps, zero), bottom = _mm_unpacklo_epi8(bottomTaps, zero);
-        return _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(fv)), 7));
-    };
-    int i = 0;
-    // Two pixels at a time share the multiply across.
-    for (; i + 2 <= n; i += 2, U += 2 * step.u, V += 2 * step.v) {
-        std::int64_t U2 = U + step.u, V2 = V + step.v;
-        const std::uint32_t* a = t.at + static_cast<std::size_t>(V >> kFraction) * t.stride + (U >> kFraction);
-        const std::uint32_t* b = t.at + static_cast<std::size_t>(V2 >> kFraction) * t.stride + (U2 >> kFraction);
-        __m128i aTop = taps(a, 0), aBottom = taps(a, t.stride), bTop = taps(b, 0), bBottom = taps(b, t.stride);
-        __m128i any = _mm_or_si128(_mm_or_si128(aTop, aBottom), _mm_or_si128(bTop, bBottom));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) {
-            out[i] = out[i + 1] = 0;  // all eight see-through
-            continue;
-        }
-        __m128i aColumn = down(aTop, aBottom, static_cast<short>((V >> 9) & 127));
-        __m128i bColumn = down(bTop, bBottom, static_cast<short>((V2 >> 9) & 127));
-        __m128i left = _mm_unpacklo_epi64(aColumn, bColumn), right = _mm_unpackhi_epi64(aColumn, bColumn);
-        auto fa = static_cast<short>((U >> 9) & 127), fb = static_cast<short>((U2 >> 9) & 127);
-        __m128i fu = _mm_set_epi16(fb, fb, fb, fb, fa, fa, fa, fa);
-        __m128i mixed = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), fu), 7));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mixed, mixed));
-    }
-    for (; i < n; ++i, U += step.u, V += step.v) {
-        const std::uint32_t* p = t.at + static_cast<std::size_t>(V >> kFraction) * t.stride + (U >> kFraction);
-        auto fu = static_cast<short>((U >> 9) & 127), fv = static_cast<short>((V >> 9) & 127);
-        __m128i topTaps = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-        __m128i bottomTaps = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + t.stride));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(topTaps, bottomTaps), zero)) == 0xFFFF) {
-            out[i] = 0;  // all four see-through
-            continue;
-        }
-        __m128i top = _mm_unpacklo_epi8(topTaps, zero);
-        __m128i bottom = _mm_unpacklo_epi8(bottomTaps, zero);
-        __m128i column = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(fv)), 7));
-        __m128i right = _mm_srli_si128(column, 8);
-        __m128i mixed = _mm_add_epi16(column, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, column), _mm_set1_epi16(fu)), 7));
-        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
-    }
-#else
-    for (int i = 0; i < n; ++i, U += step.u, V += step.v) {
-        const std::uint32_t* p = t.at + static_cast<std::size_t>(V >> kFraction) * t.stride + (U >> kFraction);
-        auto fu = static_cast<std::uint32_t>((U >> 8) & 255), fv = static_cast<std::uint32_t>((V >> 8) & 255);
-        out[i] = Lerp(Lerp(p[0], p[1], fu), Lerp(p[t.stride], p[t.stride + 1], fu), fv);
-    }
-#endif
-}
 
 // The smallest box of part-relative texels holding everything drawn of src: its rows'
 // runs cut to src. Empty (w or h 0) when src is all see-through.
@@ -237,7 +143,8 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
         solid = Rect{solid.x - 1, solid.y - 1, solid.w + 2, solid.h + 2};
     }
     double unscale = 1.0 / scale;
-    Steps steps{Fixed(du), Fixed(dv)};
+    std::int64_t stepU = Fixed(du), stepV = Fixed(dv);
+    bool opaqueWords = ink.opaque && !sprite.SeeThrough();
     for (int row = rowFirst; row < rowEnd; ++row) {
         // Picture position at the centre of pixel (colFirst, row).
         double dx = colFirst + 0.5 - cx, dy = row + 0.5 - cy;
@@ -267,18 +174,26 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
         if (keepFirst >= keepEnd) continue;
         // Fixed point from here, sampling between texel centres. Each stretch steps on from
         // where it starts, so a skipped head moves it on by whole steps: the same samples.
-        auto stretch = [&](auto sample, int a, int b) {
+        std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + colFirst];
+        auto stretch = [&](int a, int b, bool inside) {
             int lo = std::max(a, keepFirst), hi = std::min(b, keepEnd);
             if (lo >= hi) return;
-            std::int64_t U = Fixed(u + a * du - 0.5) + (lo - a) * steps.u;
-            std::int64_t V = Fixed(v + a * dv - 0.5) + (lo - a) * steps.v;
-            sample(from, U, V, steps, hi - lo, row_.data() + (lo - keepFirst));
+            Walk walk{Fixed(u + a * du - 0.5) + (lo - a) * stepU, Fixed(v + a * dv - 0.5) + (lo - a) * stepV, stepU,
+                      stepV};
+            if (inside && !ink.opaque) {
+                // Mixed as they are sampled: no row of samples in between.
+                if (ink.mix == Mix::Add)
+                    AddInside(from, walk, hi - lo, dst + lo, ink.tint);
+                else
+                    BlendInside(from, walk, hi - lo, dst + lo, ink.tint);
+                return;
+            }
+            (inside ? SampleInside : SampleEdge)(from, walk, hi - lo, row_.data());
+            Span(dst + lo, row_.data(), hi - lo, opaqueWords, ink);
         };
-        stretch(SampleEdge, first, innerFirst);
-        stretch(SampleInside, innerFirst, innerEnd);
-        stretch(SampleEdge, innerEnd, end);
-        std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + colFirst + keepFirst];
-        Span(dst, row_.data(), keepEnd - keepFirst, ink.opaque && !sprite.SeeThrough(), ink);
+        stretch(first, innerFirst, false);
+        stretch(innerFirst, innerEnd, true);
+        stretch(innerEnd, end, false);
     }
 }
 
