@@ -77,11 +77,10 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint) {
 }
 
 void FadeSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint) {
-    int keep = 255 - tint.a;
     int i = 0;
 #if defined(__SSE2__)
     Wide w(tint);
-    __m128i keepLanes = _mm_set1_epi16(static_cast<short>(keep));
+    __m128i keepLanes = _mm_set1_epi16(static_cast<short>(255 - tint.a));
     for (; i + 4 <= n; i += 4) {
         __m128i s = Wide::Load(src + i), d = Wide::Load(dst + i);
         __m128i lo = _mm_add_epi16(w.Mul(_mm_unpacklo_epi8(s, w.zero), w.tint),
