@@ -29,13 +29,26 @@
   // Keys the browser keeps for itself (reload, fullscreen, developer tools).
   const BROWSER_KEYS = /^F\d+$/;
 
+  const testMode = new URLSearchParams(location.search).get('test') === '1';
+  let game = null;
+
   // --- sound: one AudioContext, unlocked by the first key or click ---------------------------
+  // Music and effects each through a gain the settings' volumes set (0 to 10, M mutes both).
   const audio = {
-    ctx: null, buffers: new Map(), playing: new Map(), copies: new Map(), pending: new Map(),
+    ctx: null, buffers: new Map(), playing: new Map(), copies: new Map(), pending: new Map(), music: new Set(),
+    gains: null, volumes: { music: 1, effects: 1 },
     context() {
-      if (!this.ctx && (window.AudioContext || window.webkitAudioContext))
+      if (!this.ctx && (window.AudioContext || window.webkitAudioContext)) {
         this.ctx = new (window.AudioContext || window.webkitAudioContext)();
+        this.gains = { music: this.ctx.createGain(), effects: this.ctx.createGain() };
+        for (const g of Object.values(this.gains)) g.connect(this.ctx.destination);
+        this.setVolumes(this.volumes);
+      }
       return this.ctx;
+    },
+    setVolumes(v) {
+      this.volumes = v;
+      if (this.gains) for (const k of ['music', 'effects']) this.gains[k].gain.value = v[k];
     },
     paused: false,
     unlock() { const c = this.context(); if (c && c.state === 'suspended' && !this.paused) c.resume().catch(() => {}); },
@@ -44,9 +57,10 @@
       const c = this.ctx;
       if (c) (on ? c.suspend() : c.resume()).catch(() => {});
     },
-    load(id, bytes, copies) {
+    load(id, bytes, copies, music) {
       const c = this.context();
       this.copies.set(id, copies);
+      if (music) this.music.add(id);
       if (!c) return;
       c.decodeAudioData(bytes.buffer).then((b) => {
         this.buffers.set(id, b);
@@ -64,7 +78,7 @@
       const s = c.createBufferSource();
       s.buffer = b;
       s.loop = loop;
-      s.connect(c.destination);
+      s.connect(this.gains[this.music.has(id) ? 'music' : 'effects']);
       s.onended = () => { const i = list.indexOf(s); if (i >= 0) list.splice(i, 1); };
       s.start();
       list.push(s);
@@ -78,32 +92,59 @@
   };
 
   // --- the picture scaled to the window, keeping its proportions -----------------------------
+  // Sharp scaling: the largest whole multiple that fits, pixels kept square.
+  let sharp = false;
   function fit() {
-    const scale = Math.min(window.innerWidth / 800, window.innerHeight / 600);
+    const fits = Math.min(window.innerWidth / 800, window.innerHeight / 600);
+    const scale = sharp && fits >= 1 ? Math.floor(fits) : fits;
+    screen.style.imageRendering = sharp ? 'pixelated' : 'auto';
     screen.style.width = Math.floor(800 * scale) + 'px';
     screen.style.height = Math.floor(600 * scale) + 'px';
   }
   window.addEventListener('resize', fit);
   fit();
 
-  document.getElementById('fullscreen').addEventListener('click', () => {
+  function fullscreen(on) {
     const stage = document.documentElement;
-    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (on && !document.fullscreenElement && stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
     screen.focus();
+  }
+  document.getElementById('fullscreen').addEventListener('click', () => fullscreen(!document.fullscreenElement));
+  document.addEventListener('fullscreenchange', () => {
+    if (game && !testMode) game._zorble_fullscreen_changed(document.fullscreenElement ? 1 : 0);
+  });
+
+  // What the settings screen chose.
+  function applySettings(s) {
+    const volume = (steps) => (s.muted ? 0 : steps / 10);
+    audio.setVolumes({ music: volume(s.music), effects: volume(s.effects) });
+    if (s.fullscreen !== !!document.fullscreenElement) fullscreen(s.fullscreen);
+    sharp = s.sharp;
+    fit();
+  }
+
+  // The settings button taps Esc for the game, which opens and closes its settings screen.
+  const kEscape = 0x01, kTapMs = 100;
+  document.getElementById('settings').addEventListener('click', () => {
+    screen.focus();
+    if (!game || testMode) return;
+    game._zorble_key(kEscape, 1);
+    setTimeout(() => game._zorble_key(kEscape, 0), kTapMs);
   });
   document.getElementById('again').addEventListener('click', () => location.reload());
 
   // --- keys (in the test mode the URL's key script plays instead) --------------------------
-  const testMode = new URLSearchParams(location.search).get('test') === '1';
-  let game = null;
+  // F1 stands for Esc, which a fullscreen page never sees (the browser leaves fullscreen).
   function key(e, down) {
     audio.unlock();
-    if (BROWSER_KEYS.test(e.code) || e.ctrlKey || e.metaKey) return;
-    const code = KEYS[e.code];
+    if (e.ctrlKey || e.metaKey) return;
+    const code = e.code === 'F1' ? kEscape : BROWSER_KEYS.test(e.code) ? undefined : KEYS[e.code];
     if (code === undefined) return;
     e.preventDefault();  // the game's keys never scroll the page or move the focus
-    if (game && !e.repeat && !testMode) game._zorble_key(code, down ? 1 : 0);
+    if (!game || e.repeat || testMode) return;
+    game._zorble_key(code, down ? 1 : 0);
+    if (e.code === 'KeyM' && down) game._zorble_toggle_mute();
   }
   window.addEventListener('keydown', (e) => key(e, true));
   window.addEventListener('keyup', (e) => key(e, false));
@@ -146,6 +187,7 @@
       preRun: [() => { if (data) window.Module.FS.writeFile('/data.dat', data); }],
       onRuntimeInitialized() { game = window.Module; bar.hidden = true; screen.focus(); },
       onNotice: say,
+      onSettings: applySettings,
       onGameEnded() { document.getElementById('ended').style.display = 'flex'; },
       print: (t) => console.log(t),
       printErr: (t) => console.log(t),

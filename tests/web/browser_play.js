@@ -1,7 +1,9 @@
 // The browser build in the system's Chromium, headless, served on 127.0.0.1 and played with
 // real key events: the title, a two-player match where each Shift scores for its own player
 // only, the result, back to the title; no console error; a reload and a resize keep working.
-// The page's test mode (?trace=1) keeps zorble-sim's trace of each pass for the checks.
+// The settings screen opens with Esc, closes with F1, and what it sets is kept in localStorage,
+// read back after a reload, with damaged or oversized text skipped as the desktop skips it.
+// The page's trace (?trace=1) keeps zorble-sim's trace of each pass for the checks.
 // node browser_play.js BUILD_WEB_DIR
 'use strict';
 const puppeteer = require('puppeteer-core');
@@ -48,6 +50,16 @@ async function started(page) {
   await page.waitForFunction(() => window.Module && Module.calledRun && Module.FS, { timeout: 60000 });
   return until(page, (l) => l.pass >= 10, 20000);
 }
+
+// How light the canvas is on average, 0..255: the settings screen shades the game under it.
+const lightness = (page) => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let sum = 0;
+  for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
+  return sum / (d.length / 4) / 3;
+});
+const volumes = (page) => page.evaluate(() => Module.zorbleAudio.volumes);
 
 const titleDrawn = (l) => l.SceneState === 0 && (l.draws || []).some((d) => d[0] === 'img' && d[1] === 'title_back.png');
 
@@ -111,6 +123,25 @@ async function main() {
     await tap(page, 'KeyZ');
     check(await until(page, titleDrawn, 8000), 'back to the title');
 
+    const light = await lightness(page);
+    await tap(page, 'Escape');
+    await sleep(300);
+    const shaded = await lightness(page);
+    check(shaded < light / 2, `Esc opens the settings screen over the title (lightness ${light.toFixed(0)} → ${shaded.toFixed(0)})`);
+    await tap(page, 'ArrowDown');
+    await tap(page, 'ArrowLeft', 3);
+    await tap(page, 'F1');
+    await sleep(300);
+    const after = await lightness(page);
+    check(after > light * 0.8, `F1 closes it (lightness ${after.toFixed(0)})`);
+    const kept = await page.evaluate(() => localStorage.getItem('zorble-settings')) || '';
+    check(/^music_volume = 7$/m.test(kept), 'the music volume chosen there is kept in localStorage');
+    check((await volumes(page)).music === 0.7, 'the page plays the music at that volume');
+    await tap(page, 'KeyM');
+    const muted = await volumes(page);
+    check(muted.music === 0 && muted.effects === 0, 'M mutes everything');
+    await tap(page, 'KeyM');
+
     await page.setViewport({ width: 500, height: 900 });
     await sleep(300);
     const size = await page.evaluate(() => { const c = document.getElementById('screen'); return [c.clientWidth, c.clientHeight]; });
@@ -122,6 +153,18 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     check(await started(page), 'the game runs again after a reload');
     check(await until(page, titleDrawn, 10000), 'the title is drawn after a reload');
+    check((await volumes(page)).music === 0.7, 'the music volume is read back after a reload');
+
+    // Damaged lines are skipped and the good ones taken; a text too long is left alone.
+    const kept2 = [['effects_volume = 3\nmusic_volume = 99\n\u0000\u0001 junk\nlanguage = xx\n', { music: 1, effects: 0.3 }],
+                   ['effects_volume = 4\n' + '#'.repeat(70000), { music: 1, effects: 1 }]];
+    for (const [text, want] of kept2) {
+      await page.evaluate((t) => localStorage.setItem('zorble-settings', t), text);
+      await page.reload({ waitUntil: 'load' });
+      check(await until(page, titleDrawn, 20000), `the title is drawn with ${text.length} bytes of damaged settings`);
+      const got = await volumes(page);
+      check(got.music === want.music && got.effects === want.effects, `volumes ${JSON.stringify(got)}`);
+    }
   } finally {
     await browser.close();
     server.close();

@@ -61,8 +61,6 @@ int StopSound(Handle sound) {
     return 0;
 }
 
-// The page has no window to fill; volumes stay as the page plays them.
-void ApplySettings() {}
 void PauseSound(bool paused) { JsPauseSound(paused ? 1 : 0); }
 
 }  // namespace plat

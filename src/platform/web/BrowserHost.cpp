@@ -7,11 +7,13 @@
 #include <string>
 
 #include "platform/common/Canvas.h"
+#include "platform/Settings.h"
 #include "platform/common/PassClock.h"
 #include "platform/web/PageFrame.h"
 #include "platform/web/TestMode.h"
 #include "platform/web/TestTrace.h"
 #include "shell/GameMain.h"
+#include "shell/SettingsScreen.h"
 
 namespace {
 
@@ -77,6 +79,12 @@ int main() {
         JsNotice(("Test mode: " + error).c_str());
         JsGameEnded(-1);
         return 0;
+    }
+    if (!TestMode::On()) {
+        // The player's settings and the settings screen; the test mode plays as zorble-sim.
+        plat::LoadSettings();
+        SettingsScreen::Enable();
+        plat::ApplySettings();
     }
     if (JsTraceWanted()) plat::web::StartTestTrace();
     if (GameStart() != 0) {

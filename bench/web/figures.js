@@ -1,0 +1,145 @@
+// The browser build's figures for bench/README, in the system's Chromium, headless:
+//   sizes    download size of each file, as is and gzip -9'd
+//   start    navigation → the first frame with the title on the canvas, over several loads
+//   minute   intervals between passes over a busy two-player minute (both Shifts hammered)
+// Each pass puts its frame on the canvas once, so the page's putImageData calls are its passes:
+// they are timed with performance.now() inside the page; the game is not changed for this.
+// node bench/web/figures.js [BUILD_WEB_DIR] [--loads N] [--seconds S] [--only sizes|start|minute]
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const puppeteer = require(require.resolve('puppeteer-core', { paths: [path.join(__dirname, '../../tests/web')] }));
+const { serve } = require('../../tests/web/serve.js');
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
+const dir = args[0] && !args[0].startsWith('--') ? args[0] : path.join(__dirname, '../../build-web');
+const loads = Number(option('--loads', 7));
+const seconds = Number(option('--seconds', 60));
+const only = option('--only', null);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Every step has its own limit, and the whole run one more.
+const kStepMs = 60000;
+setTimeout(() => { console.log('figures: out of time'); process.exit(2); }, (loads * 70 + seconds + 120) * 1000).unref();
+
+function quantile(sorted, q) { return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]; }
+const ms = (x) => x.toFixed(1) + ' ms';
+
+function sizes() {
+  for (const f of ['zorble.wasm', 'zorble.js', 'page.js', 'index.html', 'data.dat']) {
+    const bytes = fs.readFileSync(path.join(dir, f));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    console.log(`${f.padEnd(12)} ${String(bytes.length).padStart(9)} bytes, gzip'd ${String(gz).padStart(9)}`);
+  }
+}
+
+// Installed before the page's own scripts: each putImageData's time, and the first one whose
+// frame has light in it (the title; the frame before it is the empty one of start-up).
+function watchFrames() {
+  window.zorbleFrames = [];
+  window.zorbleFirstLit = 0;
+  // When the module is compiled and its main about to run.
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set(m) {
+      module = m;
+      const ready = m.onRuntimeInitialized;
+      m.onRuntimeInitialized = function () { window.zorbleRuntimeAt = performance.now(); if (ready) ready.call(this); };
+    },
+  });
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    const r = put.call(this, image, ...rest);
+    const now = performance.now();
+    window.zorbleFrames.push(now);
+    if (!window.zorbleFirstLit) {
+      const d = image.data;
+      for (let i = 0; i < d.length; i += 4 * 97)
+        if (d[i] | d[i + 1] | d[i + 2]) { window.zorbleFirstLit = now; break; }
+    }
+    return r;
+  };
+}
+
+async function open(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 750 });
+  await page.evaluateOnNewDocument(watchFrames);
+  await page.goto(url, { waitUntil: 'load', timeout: kStepMs });
+  await page.waitForFunction(() => window.zorbleFirstLit > 0, { timeout: kStepMs, polling: 20 });
+  return page;
+}
+
+async function start(browser, base) {
+  const rows = [];
+  for (let i = 0; i < loads; ++i) {
+    const page = await open(browser, base);
+    rows.push(await page.evaluate(() => {
+      const entry = (n) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(n));
+      return { title: window.zorbleFirstLit, data: entry('data.dat').responseEnd, wasm: entry('zorble.wasm').responseEnd,
+               runtime: window.zorbleRuntimeAt };
+    }));
+    await page.close();
+  }
+  const med = (key) => quantile(rows.map((r) => r[key]).sort((a, b) => a - b), 0.5);
+  const all = rows.map((r) => r.title).sort((a, b) => a - b);
+  console.log(`navigation → title drawn, ${loads} loads: median ${ms(med('title'))} (min ${ms(all[0])}, max ${ms(all.at(-1))});` +
+              ` data.dat downloaded at ${ms(med('data'))}, zorble.wasm at ${ms(med('wasm'))}, module compiled at ${ms(med('runtime'))} (medians)`);
+}
+
+async function tap(page, key) {
+  await page.keyboard.down(key);
+  await sleep(60);
+  await page.keyboard.up(key);
+  await sleep(60);
+}
+
+async function minute(browser, base) {
+  const page = await open(browser, base);
+  await page.focus('#screen');
+  for (const key of ['KeyZ', 'ArrowDown', 'KeyZ']) await tap(page, key);
+  await sleep(1000);
+  const from = await page.evaluate(() => window.zorbleFrames.length);
+  // Both swords as fast as two players hammer them: a press every 50 ms, each side in turn.
+  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    await page.keyboard.down('ShiftLeft');
+    await sleep(25);
+    await page.keyboard.up('ShiftLeft');
+    await page.keyboard.down('ShiftRight');
+    await sleep(25);
+    await page.keyboard.up('ShiftRight');
+  }
+  const times = await page.evaluate((k) => window.zorbleFrames.slice(k), from);
+  await page.close();
+  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  const span = (times.at(-1) - times[0]) / 1000;
+  console.log(`busy two-player ${seconds} s: ${times.length} passes, ${(gaps.length / span).toFixed(1)} a second;` +
+              ` interval median ${ms(quantile(gaps, 0.5))}, p99 ${ms(quantile(gaps, 0.99))}, max ${ms(gaps.at(-1))};` +
+              ` over 20 ms: ${gaps.filter((g) => g > 20).length}`);
+}
+
+async function main() {
+  if (!only || only === 'sizes') sizes();
+  if (only === 'sizes') return;
+  const server = await serve(dir, 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
+    protocolTimeout: kStepMs,
+  });
+  try {
+    if (!only || only === 'start') await start(browser, base);
+    if (!only || only === 'minute') await minute(browser, base);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().then(() => process.exit(0), (e) => { console.log('figures failed:', e.message); process.exit(1); });
