@@ -124,10 +124,20 @@ protected:
     std::filesystem::path scratch_;
 };
 
-TEST_F(PadPlay, DpadAndLeftStickMoveTheTitleCursorAndAStartsOnePlayer) {
+TEST_F(PadPlay, DpadStickAndBackMoveTheTitleCursorAndAStartsOnePlayer) {
     SDL_Joystick* pad = PlugIn();
     ASSERT_TRUE(Until([] { return Title().fade > 254; }));
     Step();
+    // Back held, as P, lets the cursor onto the hidden entry; without it the cursor skips it.
+    Button(pad, SDL_CONTROLLER_BUTTON_BACK, true);
+    Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(Title().cursor, 1);
+    Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Button(pad, SDL_CONTROLLER_BUTTON_BACK, false);
+    Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(Title().cursor, 2);
+    Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    ASSERT_EQ(Title().cursor, 0);
     Tap(pad, SDL_CONTROLLER_BUTTON_A);
     ASSERT_EQ(Title().level, 1);  // one player or two
     ASSERT_EQ(Title().cursor, 0);
