@@ -31,6 +31,7 @@
 
   const testMode = new URLSearchParams(location.search).get('test') === '1';
   let game = null;
+  let data = null, downloadNotice = '';  // data.dat's bytes, kept for playing again
 
   // --- sound: one AudioContext, unlocked by the first key or click ---------------------------
   // Music and effects each through a gain the settings' volumes set (0 to 10, M mutes both).
@@ -89,6 +90,13 @@
       for (const s of this.playing.get(id) || []) { try { s.stop(); } catch (e) {} }
       this.playing.set(id, []);
     },
+    // Before a new game loads its sounds under the same numbers.
+    reset() {
+      for (const id of this.playing.keys()) this.stop(id);
+      for (const m of [this.buffers, this.playing, this.copies, this.pending]) m.clear();
+      this.music.clear();
+      this.pause(false);
+    },
   };
 
   // --- the picture scaled to the window, keeping its proportions -----------------------------
@@ -132,7 +140,16 @@
     game._zorble_key(kEscape, 1);
     setTimeout(() => game._zorble_key(kEscape, 0), kTapMs);
   });
-  document.getElementById('again').addEventListener('click', () => location.reload());
+  // Playing again starts a fresh module on the data.dat already downloaded: nothing of the
+  // ended game is kept, as after a reload.
+  document.getElementById('again').addEventListener('click', () => {
+    document.getElementById('ended').style.display = 'none';
+    game = null;
+    audio.reset();
+    notice.textContent = downloadNotice;
+    boot();
+    screen.focus();
+  });
 
   // --- keys (in the test mode the URL's key script plays instead) --------------------------
   // F1 stands for Esc, which a fullscreen page never sees (the browser leaves fullscreen).
@@ -174,28 +191,33 @@
       for (const p of parts) { bytes.set(p, at); at += p.length; }
       return bytes;
     } catch (e) {
-      say('data.dat could not be downloaded (' + e.message + '): the game plays without its pictures and sounds.');
+      downloadNotice = 'data.dat could not be downloaded (' + e.message + '): the game plays without its pictures and sounds.';
+      say(downloadNotice);
       return null;
     }
   }
 
-  async function start() {
-    const data = await download('data.dat');
-    window.Module = {
-      canvas: screen,
+  // Each game is a fresh instance of the module (zorble.js makes createZorble), as after a reload.
+  function boot() {
+    const module = {
+      zorbleCanvas: screen,
       zorbleAudio: audio,
-      preRun: [() => { if (data) window.Module.FS.writeFile('/data.dat', data); }],
-      onRuntimeInitialized() { game = window.Module; bar.hidden = true; screen.focus(); },
+      preRun: [() => { if (data) module.FS.writeFile('/data.dat', data); }],
+      onRuntimeInitialized() { game = module; bar.hidden = true; screen.focus(); },
       onNotice: say,
       onSettings: applySettings,
       onGameEnded() { document.getElementById('ended').style.display = 'flex'; },
       print: (t) => console.log(t),
       printErr: (t) => console.log(t),
     };
-    const script = document.createElement('script');
-    script.src = 'zorble.js';
-    script.onerror = () => say('zorble.js could not be loaded.');
-    document.body.appendChild(script);
+    window.Module = module;  // for the tests and the console
+    createZorble(module).catch(() => say('The game could not start.'));
   }
-  start();
+
+  const script = document.createElement('script');
+  script.src = 'zorble.js';
+  const loaded = new Promise((resolve) => { script.onload = resolve; });
+  script.onerror = () => say('zorble.js could not be loaded.');
+  document.body.appendChild(script);
+  Promise.all([download('data.dat'), loaded]).then(([bytes]) => { data = bytes; boot(); });
 })();

@@ -47,7 +47,8 @@ async function tap(page, key, times = 1) {
 }
 
 async function started(page) {
-  await page.waitForFunction(() => window.Module && Module.calledRun && Module.FS, { timeout: 60000 });
+  // A boolean, not the module's FS: a handle to it would keep an ended game alive.
+  await page.waitForFunction(() => !!(window.Module && Module.calledRun && Module.FS), { timeout: 60000 });
   return until(page, (l) => l.pass >= 10, 20000);
 }
 
@@ -141,6 +142,25 @@ async function main() {
     const muted = await volumes(page);
     check(muted.music === 0 && muted.effects === 0, 'M mutes everything');
     await tap(page, 'KeyM');
+
+    // Quit on the settings screen ends the game; playing again starts a fresh one in the page,
+    // and the ended one's memory is let go.
+    await page.evaluate(() => { window.endedGame = [new WeakRef(Module), new WeakRef(Module.HEAPU8.buffer)]; });
+    await tap(page, 'Escape');
+    await tap(page, 'ArrowUp');
+    await tap(page, 'KeyZ');
+    const ended = await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display !== 'none',
+                                             { timeout: 10000 }).then(() => true, () => false);
+    check(ended, 'Quit on the settings screen ends the game and offers to play again');
+    await page.click('#again');
+    check(await started(page) && await until(page, titleDrawn, 10000), 'playing again starts a new game without a reload');
+    const session = await page.target().createCDPSession();
+    for (let i = 0; i < 3; ++i) {
+      await session.send('HeapProfiler.collectGarbage');
+      await sleep(200);
+    }
+    const held = await page.evaluate(() => window.endedGame.map((w) => w.deref() !== undefined));
+    check(!held[0] && !held[1], `the ended game and its memory are let go (held: ${held})`);
 
     await page.setViewport({ width: 500, height: 900 });
     await sleep(300);

@@ -38,7 +38,7 @@ EM_JS(std::uint32_t, JsSeed, (), {
 });
 
 EM_JS(void, JsShowFrame, (const unsigned char* rgba, int width, int height), {
-    var canvas = Module.canvas;
+    var canvas = Module.zorbleCanvas;
     if (!canvas) return;
     if (!Module.frameContext) Module.frameContext = canvas.getContext('2d');
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
