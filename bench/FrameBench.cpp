@@ -64,7 +64,6 @@ double Pass() {
     Keys(g_pass++);
     plat::ProcessMessages();
     plat::ClearScreen();
-    plat::ClearDebugText();
     double t0 = ThreadCpuSeconds();
     g_System->Update();
     g_System->Draw();

@@ -27,14 +27,13 @@ int DrawRotated(int x, int y, double scale, double angle, Handle image, bool tra
 // Filled or outlined box; the right and bottom edges are excluded.
 int DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled);
 // param 0..255; larger values act as 255, negative as 0.
-int SetBlend(Blend mode, int param);
+void SetBlend(Blend mode, int param);
 // Per-channel brightness 0..255 (clamped) applied to every later image draw.
-int SetBright(int r, int g, int b);
+void SetBright(int r, int g, int b);
 std::uint32_t Colour(int r, int g, int b);
 
-// Font type bits: 1 edge, 2 anti-aliased, 32 8×8 sampling. -1 means the kit default.
-Handle CreateFont(const char* face, int size, int thickness, int type, int charset, int edgeSize,
-                  bool italic);
+// Font type bits: 1 edge, 2 anti-aliased, 32 8×8 sampling.
+Handle CreateFont(const char* face, int size, int type);
 // UTF-8 text, top-left at (x, y); the edge, when the font has one, is black.
 int DrawText(int x, int y, const char* utf8, std::uint32_t colour, Handle font);
 int TextWidth(const char* utf8, Handle font);

@@ -161,7 +161,7 @@ void LoadImagesAndFonts() {
     // the loop below uploads them one by one.
     plat::PrepareImages(list, kCount);
     for (int f = 0; f < FONT_COUNT; ++f)
-        g_fonts[f] = plat::CreateFont(kFontFace, kFontSizes[f], -1, kFontTypes[f], -1, -1, false);
+        g_fonts[f] = plat::CreateFont(kFontFace, kFontSizes[f], kFontTypes[f]);
     for (int i = 0; i < kCount; ++i) {
         const ImageRow& row = kImages[i];
         const char* path = paths[i];

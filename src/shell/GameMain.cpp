@@ -10,7 +10,6 @@ bool GamePass() {
     if (plat::Present() != 0) return false;
     if (plat::ProcessMessages() != 0) return false;
     plat::ClearScreen();
-    plat::ClearDebugText();
     if (g_System->Update() != 0) {
         if (g_loopObserver.afterPass) g_loopObserver.afterPass(false);
         return false;

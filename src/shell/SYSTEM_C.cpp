@@ -29,13 +29,9 @@ SYSTEM_C::~SYSTEM_C() {
 }
 
 int SYSTEM_C::Init() {
-    plat::SetLogFile(false);
     plat::SetWindowResizable(true);
-    plat::SetWindowed(true);
-    plat::SetScreenMode({800, 600, 32, 60});
     if (plat::InitKit() != 0) return -1;
     plat::SetBilinearFilter(true);
-    plat::SetRunWhileInactive(true);
     plat::SetArchiveExtension("dat");
     plat::SetArchiveKeyString(ZORBLE_KEY_STRING);
     SceneState = SCENE_TITLE;
@@ -49,7 +45,6 @@ int SYSTEM_C::Init() {
     LoadImagesAndFonts();
     LoadSounds();
     StartFrameRate(0);
-    plat::SetDefaultFontFace("HGS創英角ﾎﾟｯﾌﾟ体");
     PlayLoop(BGM_003);
     return 0;
 }

@@ -45,7 +45,7 @@ void SettingsScreen::Open() {
     controls_ = false;
     cursor_ = Resume;
     plat::PauseSound(true);
-    if (font_ < 0) font_ = plat::CreateFont(kFace, kFontSize, -1, kFontType, -1, -1, false);
+    if (font_ < 0) font_ = plat::CreateFont(kFace, kFontSize, kFontType);
 }
 
 void SettingsScreen::Close() {

@@ -60,8 +60,8 @@ protected:
         plat::SetBlend(plat::Blend::None, 255);
         plat::SetBright(255, 255, 255);
         plat::ClearScreen();
-        medium_ = plat::CreateFont(kGameFace, 64, -1, 34, -1, -1, false);
-        small_ = plat::CreateFont(kGameFace, 48, -1, 35, -1, -1, false);
+        medium_ = plat::CreateFont(kGameFace, 64, 34);
+        small_ = plat::CreateFont(kGameFace, 48, 35);
         ASSERT_NE(medium_, plat::kNoHandle);
         ASSERT_NE(small_, plat::kNoHandle);
     }

@@ -33,9 +33,9 @@ TEST(NoAllocation, DrawingPathsAllocateNothingOnceWarm) {
     plat::Handle cells[2];
     ASSERT_EQ(plat::LoadStrip(WritePng("s.png", 64, 48, px).c_str(), 2, 1, 2, 64, 24, cells), 0);
     ASSERT_NE(image, plat::kNoHandle);
-    plat::Handle fonts[3] = {plat::CreateFont("HGS創英角ﾎﾟｯﾌﾟ体", 90, -1, 34, -1, -1, false),
-                             plat::CreateFont("HGS創英角ﾎﾟｯﾌﾟ体", 64, -1, 34, -1, -1, false),
-                             plat::CreateFont("HGS創英角ﾎﾟｯﾌﾟ体", 48, -1, 35, -1, -1, false)};
+    plat::Handle fonts[3] = {plat::CreateFont("HGS創英角ﾎﾟｯﾌﾟ体", 90, 34),
+                             plat::CreateFont("HGS創英角ﾎﾟｯﾌﾟ体", 64, 34),
+                             plat::CreateFont("HGS創英角ﾎﾟｯﾌﾟ体", 48, 35)};
     for (plat::Handle f : fonts) ASSERT_NE(f, plat::kNoHandle);
     plat::SetBilinearFilter(true);
     const char* texts[] = {"0123456789", "12345点", "99連", "59.9秒", "-100点", "結果",

@@ -33,8 +33,6 @@ public:
     virtual void SetLinear(bool on) = 0;
     // 0xRRGGBB of what has been drawn at (x, y).
     virtual std::uint32_t PixelAt(int x, int y) = 0;
-    // Forgets every texture.
-    virtual void ReleaseAll() = 0;
 };
 
 }  // namespace plat::detail

@@ -211,17 +211,15 @@ int Canvas::DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool f
     return result == 0 ? 0 : -1;
 }
 
-int Canvas::SetBlend(Blend mode, int param) {
+void Canvas::SetBlend(Blend mode, int param) {
     blend_ = mode;
     param_ = Clamp255(param);
-    return 0;
 }
 
-int Canvas::SetBright(int r, int g, int b) {
+void Canvas::SetBright(int r, int g, int b) {
     brightR_ = Clamp255(r);
     brightG_ = Clamp255(g);
     brightB_ = Clamp255(b);
-    return 0;
 }
 
 const std::string& Canvas::FontFile(const char* face) {
@@ -287,17 +285,6 @@ void Canvas::DrawGlyph(int picture, Rect src, int x, int y) {
         gpu_->Draw(picture, src, x, y, false, textMod_);
     else
         raster_.Draw(pictures_[picture], src, x, y, textInk_);
-}
-
-void Canvas::Release() {
-    prefetch_.Finish();
-    fonts_.clear();
-    if (gpu_) gpu_->ReleaseAll();
-    pictures_.clear();
-    loadedPixels_ = 0;
-    images_.clear();
-    gpu_ = nullptr;
-    open_ = false;
 }
 
 }  // namespace plat::detail

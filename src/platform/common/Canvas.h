@@ -49,8 +49,8 @@ public:
     int DrawImage(int x, int y, Handle image, bool trans);
     int DrawRotated(int x, int y, double scale, double angle, Handle image, bool trans, bool flip);
     int DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled);
-    int SetBlend(Blend mode, int param);
-    int SetBright(int r, int g, int b);
+    void SetBlend(Blend mode, int param);
+    void SetBright(int r, int g, int b);
 
     Handle CreateFont(const char* face, int size, int type);
     int DrawText(int x, int y, const char* utf8, std::uint32_t colour, Handle font);
@@ -58,9 +58,6 @@ public:
     GlyphFont* Font(Handle font);
     // The file the fonts are made from (looked up once).
     const std::string& FontFile(const char* face);
-
-    // Forgets every image and font (the back end is closing).
-    void Release();
 
 private:
     struct Image {

@@ -38,11 +38,10 @@ int DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
     return Canvas::Get().DrawBox(x1, y1, x2, y2, colour, filled);
 }
 
-int SetBlend(Blend mode, int param) { return Canvas::Get().SetBlend(mode, param); }
-int SetBright(int r, int g, int b) { return Canvas::Get().SetBright(r, g, b); }
+void SetBlend(Blend mode, int param) { Canvas::Get().SetBlend(mode, param); }
+void SetBright(int r, int g, int b) { Canvas::Get().SetBright(r, g, b); }
 
-// Thickness, character set, edge size and italic do not change the one face the game has.
-Handle CreateFont(const char* face, int size, int, int type, int, int, bool) {
+Handle CreateFont(const char* face, int size, int type) {
     return UnlessOutOfMemory(kNoHandle, [&] { return Canvas::Get().CreateFont(face, size, type); });
 }
 

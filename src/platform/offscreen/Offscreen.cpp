@@ -32,10 +32,7 @@ namespace plat {
 
 void SetWindowCaption(const char*) {}
 void SetWindowIcon(const std::uint8_t*, std::size_t) {}
-void SetLogFile(bool) {}
 void SetWindowResizable(bool) {}
-void SetWindowed(bool) {}
-void SetScreenMode(const ScreenMode&) {}
 void PreferSoftwarePainting(bool) {}  // it always paints in software
 
 // The random generator is left alone: the sim seeds it before the game starts.
@@ -49,8 +46,6 @@ int InitKit() {
 }
 
 void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
-void SetRunWhileInactive(bool) {}
-void SetDefaultFontFace(const char*) {}
 
 // Nothing to show: the picture stays in the surface until the next clear, so a frame can
 // still be saved after the pass that drew it.
@@ -63,8 +58,6 @@ int Present() {
 int ProcessMessages() { return g_messageHook ? g_messageHook(g_presents) : 0; }
 
 void ClearScreen() { detail::Canvas::Get().Clear(); }
-
-void ClearDebugText() {}
 
 std::uint32_t Millis() {
     return g_clockStart + static_cast<std::uint32_t>(static_cast<std::uint64_t>(g_presents) * 1000u /

@@ -81,10 +81,7 @@ void SetWindowIcon(const std::uint8_t* png, std::size_t size) {
     if (png && size > 0) JsSetIcon(png, static_cast<int>(size));
 }
 
-void SetLogFile(bool) {}
 void SetWindowResizable(bool) {}  // the page always scales the picture to fit
-void SetWindowed(bool) {}
-void SetScreenMode(const ScreenMode&) {}
 void PreferSoftwarePainting(bool) {}  // a page always paints in software
 
 int InitKit() {
@@ -98,8 +95,6 @@ int InitKit() {
 }
 
 void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
-void SetRunWhileInactive(bool) {}
-void SetDefaultFontFace(const char*) {}
 
 // Shows the frame the last pass drew.
 int Present() {
@@ -111,7 +106,6 @@ int Present() {
 
 int ProcessMessages() { return web::TestMode::On() ? web::TestMode::Messages() : 0; }
 void ClearScreen() { detail::Canvas::Get().Clear(); }
-void ClearDebugText() {}
 
 std::uint32_t Millis() {
     if (web::TestMode::On()) return web::TestMode::Millis();

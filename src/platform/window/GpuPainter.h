@@ -25,7 +25,6 @@ public:
     void Clear() override;
     void SetLinear(bool on) override;
     std::uint32_t PixelAt(int x, int y) override;
-    void ReleaseAll() override;
 
 private:
     struct Textures {
@@ -38,6 +37,7 @@ private:
     // The texture to draw: the opaque twin when a see-through picture is drawn opaque.
     SDL_Texture* TextureFor(Textures& t, bool opaque);
     SDL_Texture* Ready(int picture, bool opaque, Modulation mod);
+    void ReleaseAll();
     void ApplyFilter(const Textures& t) const;
 
     SDL_Renderer* renderer_;

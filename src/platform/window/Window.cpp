@@ -28,11 +28,12 @@ namespace plat {
 
 namespace {
 
+constexpr int kUsualRefreshHz = 60;  // when the display does not tell its own
+
 std::string g_caption;
 const std::uint8_t* g_icon = nullptr;
 std::size_t g_iconSize = 0;
 bool g_resizable = false;
-ScreenMode g_mode;
 detail::FramePacer g_pacer;
 bool g_preferSoftware = false;
 std::unique_ptr<detail::GpuPainter> g_gpu;
@@ -107,7 +108,7 @@ int RefreshRate(SDL_Window* window) {
     int display = SDL_GetWindowDisplayIndex(window);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         return mode.refresh_rate;
-    return g_mode.refreshHz > 0 ? g_mode.refreshHz : 60;
+    return kUsualRefreshHz;
 }
 
 }  // namespace
@@ -150,10 +151,7 @@ void SetWindowIcon(const std::uint8_t* png, std::size_t size) {
     g_iconSize = png ? size : 0;
 }
 
-void SetLogFile(bool) {}  // the kit keeps no log
 void SetWindowResizable(bool on) { g_resizable = on; }
-void SetWindowed(bool) {}  // always a window
-void SetScreenMode(const ScreenMode& mode) { g_mode = mode; }
 void PreferSoftwarePainting(bool on) { g_preferSoftware = on; }
 
 int InitKit() {
@@ -206,8 +204,6 @@ int InitKit() {
 }
 
 void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
-void SetRunWhileInactive(bool) {}  // SDL never pauses an inactive window
-void SetDefaultFontFace(const char*) {}  // every text names its own font
 
 int Present() {
     detail::Session& session = detail::TheSession();
@@ -245,8 +241,6 @@ int ProcessMessages() {
 }
 
 void ClearScreen() { detail::Canvas::Get().Clear(); }
-
-void ClearDebugText() {}  // the game writes none
 
 std::uint32_t Millis() { return static_cast<std::uint32_t>(SDL_GetTicks64()); }
 
