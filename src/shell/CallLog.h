@@ -21,3 +21,12 @@ protected:
 };
 
 extern CallLog* g_callLog;
+
+// A blend mode as the listeners write it: "none", "alpha" or "add".
+inline const char* BlendName(plat::Blend mode) {
+    switch (mode) {
+        case plat::Blend::Alpha: return "alpha";
+        case plat::Blend::Add: return "add";
+        default: return "none";
+    }
+}

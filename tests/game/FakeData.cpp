@@ -7,7 +7,10 @@
 #include <filesystem>
 
 #include "TestPng.h"
+#include "platform/Window.h"
+#include "platform/offscreen/Offscreen.h"
 #include "shell/Assets.h"
+#include "shell/Input.h"
 
 namespace {
 
@@ -39,4 +42,21 @@ struct Folder {
 const std::string& FakeDataDir() {
     static Folder folder;
     return folder.dir;
+}
+
+void LoadFakeAssets() {
+    // Pictures are loaded into the kit's off-screen target, which must exist first.
+    static const int kit = plat::InitKit();
+    (void)kit;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(FakeDataDir());
+    plat::InitKit();  // images load into the kit's drawing target, as in the game
+    LoadImagesAndFonts();
+    std::filesystem::current_path(here);
+}
+
+void Keys(const std::vector<int>& down) {
+    for (int k = 0; k < 256; ++k) plat::offscreen::SetKey(k, false);
+    for (int k : down) plat::offscreen::SetKey(k, true);
+    SampleKeys();
 }

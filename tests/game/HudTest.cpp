@@ -1,6 +1,7 @@
 // The heads-up display over the match.
 #include <gtest/gtest.h>
 
+#include "FakeData.h"
 #include "Recorder.h"
 #include "match/Interface_C.h"
 #include "match/MatchState.h"
@@ -33,8 +34,8 @@ TEST_F(HudTest, TwoPlayerClockTruncatesSecondsAndTenths) {
         TimeLeft = c.timeLeft;
         rec.Clear();
         hud.Draw();
-        ASSERT_EQ(rec.draws.size(), 3u);
-        EXPECT_EQ(rec.draws[1], "text FontMedium " + std::to_string(Centred(FontMedium, c.shown, 400)) +
+        ASSERT_EQ(rec.lines.size(), 3u);
+        EXPECT_EQ(rec.lines[1], "text FontMedium " + std::to_string(Centred(FontMedium, c.shown, 400)) +
                                     " 15 " + c.shown + " 255 255 255");
     }
 }
@@ -47,9 +48,9 @@ TEST_F(HudTest, TwoPlayerScoresAndNoLives) {
     TimeLeft = 30.0;
     hud.Draw();
     const int w1 = TextWidth(FontSmall, "%s", "12345点");
-    EXPECT_EQ(rec.draws.size(), 3u);
-    EXPECT_EQ(rec.draws[0], "text FontSmall 20 15 678点 255 255 255");
-    EXPECT_EQ(rec.draws[2], "text FontSmall " + std::to_string(780 - w1) + " 15 12345点 255 255 255");
+    EXPECT_EQ(rec.lines.size(), 3u);
+    EXPECT_EQ(rec.lines[0], "text FontSmall 20 15 678点 255 255 255");
+    EXPECT_EQ(rec.lines[2], "text FontSmall " + std::to_string(780 - w1) + " 15 12345点 255 255 255");
     EXPECT_EQ(rec.CountDraws("img life.png"), 0);
 }
 
@@ -75,7 +76,7 @@ TEST_F(HudTest, OnePlayerLivesRunLeftwardsThenTheScoreRightAligned) {
         std::vector<std::string> expected = c.icons;
         expected.push_back("text FontSmall " + std::to_string(780 - TextWidth(FontSmall, "%s", "-1点")) +
                            " 15 -1点 255 255 255");
-        EXPECT_EQ(rec.draws, expected);
+        EXPECT_EQ(rec.lines, expected);
     }
 }
 

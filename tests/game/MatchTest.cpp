@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 
+#include "FakeData.h"
 #include "Recorder.h"
 #include "match/GameMgr_C.h"
 #include "match/MatchState.h"
@@ -27,7 +28,7 @@ protected:
                rec.sounds.end();
     }
     std::string Caption() const {
-        for (const auto& d : rec.draws)
+        for (const auto& d : rec.lines)
             if (d.rfind("rot ", 0) == 0) return d;
         return "";
     }
@@ -175,7 +176,7 @@ TEST_F(MatchTest, BlastTimersCountDownAndPlayerOnesDrivesTheOverlay) {
         rec.Clear();
         match.Draw();
         if (c.overlay)
-            EXPECT_EQ(rec.draws.back(), c.overlay);
+            EXPECT_EQ(rec.lines.back(), c.overlay);
         else
             EXPECT_EQ(rec.CountDraws("cell bom_ani.png"), 0);
     }
@@ -194,15 +195,15 @@ TEST_F(MatchTest, DrawOrderTwoPlayersInPlay) {
     TimeLeft = 60.0;
     match.frameCount = 0;
     match.Draw();
-    ASSERT_GE(rec.draws.size(), 10u);
-    const std::vector<std::string> head(rec.draws.begin(), rec.draws.begin() + 10);
+    ASSERT_GE(rec.lines.size(), 10u);
+    const std::vector<std::string> head(rec.lines.begin(), rec.lines.begin() + 10);
     EXPECT_EQ(head, (std::vector<std::string>{
                         "img back_01.png 0 0 1", "blend add 255", "img back_cloud_left.png -50 0 1",
                         "img back_cloud_right.png 50 0 1", "blend none 255", "img cliff_01.png 527 449 1",
                         "img cliff_01_2.png -93 449 1", "cell player.png 0 305 150 1",
                         "cell player_2.png 0 -140 150 1",
                         "text FontSmall 20 15 0点 255 255 255"}));
-    EXPECT_EQ(rec.draws.size(), 12u);  // the clock and player one's score close it; no caption
+    EXPECT_EQ(rec.lines.size(), 12u);  // the clock and player one's score close it; no caption
 }
 
 TEST_F(MatchTest, DrawOrderOnePlayerFinished) {
@@ -212,12 +213,12 @@ TEST_F(MatchTest, DrawOrderOnePlayerFinished) {
     LivesLeft = 0;
     BlastTimerP1 = 40;
     match.Draw();
-    ASSERT_EQ(rec.draws.size(), 10u);
-    EXPECT_EQ(rec.draws[5], "img cliff_01.png 427 449 1");
-    EXPECT_EQ(rec.draws[6], "img player_missile.png 165 150 1");
-    EXPECT_EQ(rec.draws[7].rfind("text FontSmall ", 0), 0u);
-    EXPECT_EQ(rec.draws[8], "rot moji_end.png 300 300 1 0 1");
-    EXPECT_EQ(rec.draws[9], "cell bom_ani.png 2 0 0 1");
+    ASSERT_EQ(rec.lines.size(), 10u);
+    EXPECT_EQ(rec.lines[5], "img cliff_01.png 427 449 1");
+    EXPECT_EQ(rec.lines[6], "img player_missile.png 165 150 1");
+    EXPECT_EQ(rec.lines[7].rfind("text FontSmall ", 0), 0u);
+    EXPECT_EQ(rec.lines[8], "rot moji_end.png 300 300 1 0 1");
+    EXPECT_EQ(rec.lines[9], "cell bom_ani.png 2 0 0 1");
 }
 
 // The clouds sway in opposite directions; positions are truncated toward zero.
@@ -234,8 +235,8 @@ TEST_F(MatchTest, CloudPositions) {
         match.frameCount = c.frameCount;
         rec.Clear();
         match.Draw();
-        EXPECT_EQ(rec.draws[2], "img back_cloud_left.png " + std::to_string(c.left) + " 0 1");
-        EXPECT_EQ(rec.draws[3], "img back_cloud_right.png " + std::to_string(c.right) + " 0 1");
+        EXPECT_EQ(rec.lines[2], "img back_cloud_left.png " + std::to_string(c.left) + " 0 1");
+        EXPECT_EQ(rec.lines[3], "img back_cloud_right.png " + std::to_string(c.right) + " 0 1");
     }
 }
 

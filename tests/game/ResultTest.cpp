@@ -1,6 +1,7 @@
 // The result screen driven directly; scores too high to reach by play are set by hand.
 #include <gtest/gtest.h>
 
+#include "FakeData.h"
 #include "Recorder.h"
 #include "match/MatchState.h"
 #include "result/Result_C.h"
@@ -220,23 +221,23 @@ TEST_F(ResultTest, OnePlayerPicture) {
         "blend none 255",
         CentredText(FontLarge, 400, 95, "結果", kWhite),
     };
-    EXPECT_EQ(rec.draws, base);
+    EXPECT_EQ(rec.lines, base);
 
     RunTo(40);
     rec.Clear();
     result.Draw();
-    EXPECT_EQ(rec.draws.size(), base.size());
-    EXPECT_EQ(rec.draws[6], "cell player.png 4 165 150 1");  // (40 / 12) mod 2 = 1
+    EXPECT_EQ(rec.lines.size(), base.size());
+    EXPECT_EQ(rec.lines[6], "cell player.png 4 165 150 1");  // (40 / 12) mod 2 = 1
 
     RunTo(41);
     rec.Clear();
     result.Draw();
-    ASSERT_EQ(rec.draws.size(), base.size() + 1);
-    EXPECT_EQ(rec.draws.back(), CentredText(FontMedium, 400, 255, "4321点", kWhite));
+    ASSERT_EQ(rec.lines.size(), base.size() + 1);
+    EXPECT_EQ(rec.lines.back(), CentredText(FontMedium, 400, 255, "4321点", kWhite));
 
     RunTo(80);
     Press({KEY_DOWN});
-    EXPECT_EQ(rec.draws.back(), "img result_title.png 0 400 1");
+    EXPECT_EQ(rec.lines.back(), "img result_title.png 0 400 1");
 }
 
 TEST_F(ResultTest, TwoPlayerVerdict) {
@@ -260,18 +261,18 @@ TEST_F(ResultTest, TwoPlayerVerdict) {
         RunTo(41);
         rec.Clear();
         result.Draw();
-        ASSERT_EQ(rec.draws.size(), 16u);
-        EXPECT_EQ(std::vector<std::string>(rec.draws.begin() + 5, rec.draws.begin() + 9),
+        ASSERT_EQ(rec.lines.size(), 16u);
+        EXPECT_EQ(std::vector<std::string>(rec.lines.begin() + 5, rec.lines.begin() + 9),
                   (std::vector<std::string>{
                       "img cliff_01.png 527 449 1", "cell player.png 4 305 150 1",
                       "img cliff_01_2.png -113 449 1", "cell player_2.png 4 -140 150 1"}));
-        EXPECT_EQ(rec.draws[12], CentredText(FontLarge, 400, 65, "結果", kWhite));
+        EXPECT_EQ(rec.lines[12], CentredText(FontLarge, 400, 65, "結果", kWhite));
         char s1[32], s2[32];
         std::snprintf(s1, sizeof s1, "%d点", static_cast<int>(c.p1));
         std::snprintf(s2, sizeof s2, "%d点", static_cast<int>(c.p2));
-        EXPECT_EQ(rec.draws[13], CentredText(FontSmall, 600, 185, s1, kWhite));
-        EXPECT_EQ(rec.draws[14], CentredText(FontSmall, 200, 185, s2, kWhite));
-        EXPECT_EQ(rec.draws[15], CentredText(FontMedium, 400, 265, c.verdict, c.colour));
+        EXPECT_EQ(rec.lines[13], CentredText(FontSmall, 600, 185, s1, kWhite));
+        EXPECT_EQ(rec.lines[14], CentredText(FontSmall, 200, 185, s2, kWhite));
+        EXPECT_EQ(rec.lines[15], CentredText(FontMedium, 400, 265, c.verdict, c.colour));
     }
 }
 

@@ -1,6 +1,7 @@
 // The swordsmen driven directly: one update and one draw per frame, as the match does.
 #include <gtest/gtest.h>
 
+#include "FakeData.h"
 #include "Recorder.h"
 #include "match/MatchState.h"
 #include "match/Player2_C.h"
@@ -22,7 +23,7 @@ protected:
     void Frame(const std::vector<int>& keys) {
         Keys(keys);
         p1.Update();
-        rec.draws.clear();
+        rec.ClearDraws();
         p1.Draw();
     }
     Recorder rec;
@@ -58,8 +59,8 @@ TEST_F(SwordsmanTest, SwingLastsElevenUpdatesWithTheBladeOutOnTheSeventhToTenth)
         if (r.state == PS_SWING) {
             EXPECT_EQ(p1.swingTimer, r.swingTimer);
             EXPECT_EQ(P1SwingFrames, u);
-            ASSERT_EQ(rec.draws.size(), 1u);
-            EXPECT_EQ(rec.draws[0], r.drawn);
+            ASSERT_EQ(rec.lines.size(), 1u);
+            EXPECT_EQ(rec.lines[0], r.drawn);
         } else {
             EXPECT_EQ(P1SwingFrames, 11);  // cleared by the next update, in state 1
         }
@@ -107,7 +108,7 @@ TEST_F(SwordsmanTest, SecondPressDuringTheSwing) {
         if (c.state == PS_RAPID) {
             EXPECT_EQ(p1.pressCount, 2);
             EXPECT_EQ(p1.rapidTimer, 0);
-            EXPECT_EQ(rec.draws[0], "cell player_renda.png 0 165 150 1");
+            EXPECT_EQ(rec.lines[0], "cell player_renda.png 0 165 150 1");
         } else {
             // The same press is no longer fresh on the next update: no new swing.
             Frame({KEY_Z});
@@ -134,7 +135,7 @@ TEST_F(SwordsmanTest, RapidCuttingWithoutPressesLastsTwentyUpdatesAndTicksTwice)
         if (u < 20) {
             EXPECT_EQ(P1State, PS_RAPID) << u;
             EXPECT_EQ(P1SwingFrames, swingFramesAtStart + u);
-            cells.push_back(rec.draws[0][22] - '0');  // "cell player_renda.png N ..."
+            cells.push_back(rec.lines[0][22] - '0');  // "cell player_renda.png N ..."
         }
     }
     EXPECT_EQ(ticks, (std::vector<int>{10, 20}));
@@ -172,7 +173,7 @@ TEST_F(SwordsmanTest, StunHoldsUntilTheBlastTimerIsBelowOneAndIgnoresPresses) {
     EXPECT_EQ(P1State, PS_STUNNED);
     EXPECT_EQ(P1BladeOut, 0);
     EXPECT_EQ(P1SwingFrames, 0);
-    EXPECT_EQ(rec.draws, (std::vector<std::string>{"img player_missile.png 165 150 1"}));
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"img player_missile.png 165 150 1"}));
     BlastTimerP1 = 1;
     Frame({});
     EXPECT_EQ(P1State, PS_STUNNED);
@@ -256,10 +257,10 @@ TEST(SwordsmanDraw, IdlePoseAlternatesEveryTwelveFrames) {
     p2.Init();
     std::vector<int> cells;
     for (int f = 0; f < 50; ++f) {
-        rec.draws.clear();
+        rec.ClearDraws();
         p2.Draw();
-        ASSERT_EQ(rec.draws.size(), 1u);
-        cells.push_back(rec.draws[0] == "cell player_2.png 4 -140 150 1" ? 4 : 0);
+        ASSERT_EQ(rec.lines.size(), 1u);
+        cells.push_back(rec.lines[0] == "cell player_2.png 4 -140 150 1" ? 4 : 0);
         p2.Update();
     }
     for (int f = 0; f < 50; ++f) EXPECT_EQ(cells[f], (f / 12) % 2 ? 4 : 0) << f;
@@ -281,13 +282,13 @@ TEST(SwordsmanDraw, FinishedPosePerMode) {
 
     PlayMode = 0;
     p1.Draw();
-    EXPECT_EQ(rec.draws, (std::vector<std::string>{"img player_missile.png 165 150 1"}));
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"img player_missile.png 165 150 1"}));
 
     rec.Clear();
     PlayMode = 2;
     p1.Draw();
     p2.Draw();
-    EXPECT_EQ(rec.draws, (std::vector<std::string>{"cell player.png 4 165 150 1",
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"cell player.png 4 165 150 1",
                                                    "cell player_2.png 4 -140 150 1"}));
 }
 
@@ -315,17 +316,17 @@ TEST(SwordsmanDraw, PlayerTwoUsesHisOwnVariablesAndPictures) {
     EXPECT_EQ(P1BladeOut + P1SwingFrames, 0);
     Keys({KEY_LSHIFT});
     p2.Update();
-    rec.draws.clear();
+    rec.ClearDraws();
     p2.Draw();
-    EXPECT_EQ(rec.draws, (std::vector<std::string>{"cell player_renda_2.png 0 -140 150 1"}));
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"cell player_renda_2.png 0 -140 150 1"}));
     P2State = PS_STUNNED;
     BlastTimerP2 = 5;
     BlastTimerP1 = 0;
     p2.Update();
     EXPECT_EQ(P2State, PS_STUNNED);  // ends on his own blast timer only
-    rec.draws.clear();
+    rec.ClearDraws();
     p2.Draw();
-    EXPECT_EQ(rec.draws, (std::vector<std::string>{"img player_missile_2.png -140 150 1"}));
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"img player_missile_2.png -140 150 1"}));
 }
 
 }  // namespace

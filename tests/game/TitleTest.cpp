@@ -1,6 +1,7 @@
 // The title's picture: the fade brightness and the menu image of each level and entry.
 #include <gtest/gtest.h>
 
+#include "FakeData.h"
 #include "Recorder.h"
 #include "match/MatchState.h"
 #include "shell/Input.h"
@@ -25,7 +26,7 @@ TEST(TitleDraw, MenuImagePerLevelAndEntry) {
             title.cursor = cursor;
             rec.Clear();
             title.Draw();
-            EXPECT_EQ(rec.draws, (std::vector<std::string>{
+            EXPECT_EQ(rec.lines, (std::vector<std::string>{
                                      "bright 256 256 256", "img title_back.png 0 0 0",
                                      std::string("img ") + images[level][cursor] + " 0 376 0"}));
         }

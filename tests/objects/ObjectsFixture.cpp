@@ -11,44 +11,6 @@
 #include "platform/Window.h"
 #include "shell/Assets.h"
 
-namespace {
-
-const char* BlendName(plat::Blend mode) {
-    switch (mode) {
-        case plat::Blend::Alpha: return "alpha";
-        case plat::Blend::Add: return "add";
-        default: return "none";
-    }
-}
-
-nlohmann::json Name(const char* name) { return name ? nlohmann::json(name) : nlohmann::json(); }
-
-}  // namespace
-
-void Recorder::Image(const char* name, int x, int y, bool trans) {
-    draws.push_back({"img", Name(name), x, y, trans});
-}
-void Recorder::Cell(const char* name, int cell, int x, int y, bool trans) {
-    draws.push_back({"cell", Name(name), cell, x, y, trans});
-}
-void Recorder::Rot(const char* name, int x, int y, double scale, double angle, bool trans) {
-    draws.push_back({"rot", Name(name), x, y, scale, angle, trans});
-}
-void Recorder::Blend(plat::Blend mode, int param) { draws.push_back({"blend", BlendName(mode), param}); }
-void Recorder::Bright(int r, int g, int b) { draws.push_back({"bright", r, g, b}); }
-void Recorder::Box(int x1, int y1, int x2, int y2, int r, int g, int b, bool filled) {
-    draws.push_back({"box", x1, y1, x2, y2, {r, g, b}, filled});
-}
-void Recorder::Text(const char* font, int x, int y, const char* text, int r, int g, int b) {
-    draws.push_back({"text", font, x, y, text, {r, g, b}});
-}
-void Recorder::Sound(const char* op, int number, const char* file) {
-    std::string s = std::string(op) + " " + file;
-    // The second copy of a sound loaded twice is told apart by its load place.
-    if (number == SE_bosu05_tier1 + 1 || number == SE_gun14_a_2 + 1) s += "#2";
-    sounds.push_back(s);
-}
-
 void LoadTinyImages() {
     namespace fs = std::filesystem;
     ASSERT_EQ(plat::InitKit(), 0) << "images load onto the off-screen picture";
@@ -91,10 +53,8 @@ void ObjectsTest::SetUp() {
     for (int& k : KeyHold) k = 0;
     plat::SeedRandom(1);
     pool.Init();
-    g_callLog = &rec;
+    rec.Clear();  // only what the test itself does
 }
-
-void ObjectsTest::TearDown() { g_callLog = nullptr; }
 
 int ObjectsTest::LiveCount() const {
     int n = 0;

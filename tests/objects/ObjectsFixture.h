@@ -13,29 +13,7 @@
 #include "objects/Obj_mis_C.h"
 #include "objects/Obj_wood_C.h"
 #include "objects/Obj_zob_C.h"
-#include "shell/CallLog.h"
-
-// Sound calls as "play bom32.wav" / "stop bosu05.wav#2" (the load place after #), and
-// draw calls as JSON arrays shaped like zorble-sim's trace.
-class Recorder final : public CallLog {
-public:
-    std::vector<std::string> sounds;
-    nlohmann::json draws = nlohmann::json::array();
-
-    void Image(const char* name, int x, int y, bool trans) override;
-    void Cell(const char* name, int cell, int x, int y, bool trans) override;
-    void Rot(const char* name, int x, int y, double scale, double angle, bool trans) override;
-    void Blend(plat::Blend mode, int param) override;
-    void Bright(int r, int g, int b) override;
-    void Box(int x1, int y1, int x2, int y2, int r, int g, int b, bool filled) override;
-    void Text(const char* font, int x, int y, const char* text, int r, int g, int b) override;
-    void Sound(const char* op, int number, const char* file) override;
-
-    void Clear() {
-        sounds.clear();
-        draws = nlohmann::json::array();
-    }
-};
+#include "Recorder.h"
 
 // Loads a one-pixel stand-in for every image of the game, so draw calls carry their names.
 void LoadTinyImages();
@@ -47,7 +25,6 @@ std::uint32_t SeedWhere(const std::function<bool()>& match);
 class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // One object of the kind, spawned by the pool itself with the I key (any object of
     // another kind that the roll brings is freed again). It is at y -600 with the pacing

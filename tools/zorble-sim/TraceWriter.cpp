@@ -4,14 +4,6 @@
 
 namespace {
 
-const char* BlendName(plat::Blend mode) {
-    switch (mode) {
-        case plat::Blend::Alpha: return "alpha";
-        case plat::Blend::Add: return "add";
-        default: return "none";
-    }
-}
-
 // A writer for the next entry of a comma-separated list.
 Json NextEntry(std::string& list) {
     if (!list.empty()) list += ',';

@@ -1,8 +1,10 @@
-// Captures the drawing and sound calls of the game as short readable strings:
-// "img back_01.png 0 0 1", "cell player.png 4 165 150 1", "rot ready.png 300 300 1 0 1",
-// "blend add 255", "bright 16 16 16", "box 17 21 778 580 0 0 0 1",
-// "text FontLarge 380 95 結果 255 255 255", "play wood06.wav", "stop buble04.wav", "loop BGM_001.mp3".
+// Records every drawing and sound call of the game while it lives. Draws are kept twice over
+// from one record: as JSON arrays shaped like zorble-sim's trace (["rot","fall_wood.png",200,99,
+// 1.0,0.0,true]) and as short readable lines ("rot fall_wood.png 200 99 1 0 1", colours spread
+// out, "box 17 21 778 580 0 0 0 1"). Sounds are "play wood06.wav", "stop bosu05.wav#2" (the
+// second copy of a sound loaded twice), "loop BGM_001.mp3".
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,15 +14,16 @@ class Recorder final : public CallLog {
 public:
     Recorder() { g_callLog = this; }
     ~Recorder() { g_callLog = nullptr; }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
 
-    std::vector<std::string> draws;
+    nlohmann::json draws = nlohmann::json::array();
+    std::vector<std::string> lines;
     std::vector<std::string> sounds;
 
-    void Clear() {
-        draws.clear();
-        sounds.clear();
-    }
-    // How many recorded draws begin with prefix.
+    void Clear();
+    void ClearDraws();
+    // How many recorded lines begin with prefix.
     int CountDraws(const std::string& prefix) const;
 
     void Image(const char* name, int x, int y, bool trans) override;
@@ -31,9 +34,7 @@ public:
     void Box(int x1, int y1, int x2, int y2, int r, int g, int b, bool filled) override;
     void Text(const char* font, int x, int y, const char* text, int r, int g, int b) override;
     void Sound(const char* op, int number, const char* file) override;
-};
 
-// Loads the pictures and fonts from the fake data folder, as start-up does.
-void LoadFakeAssets();
-// Sets the keyboard to exactly these keys down (scan codes) and samples it, as a pass does.
-void Keys(const std::vector<int>& down);
+private:
+    void Add(nlohmann::json draw);
+};
