@@ -3,7 +3,7 @@
 // the archive. The clock is read just before each fork and handed to the child, which
 // reports the elapsed time once its first frame is presented.
 //
-//   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/startup/zorble_startup_bench [--runs N] [--verbose]
+//   tests/support/with-xvfb.sh build/bench/startup/zorble_startup_bench [--runs N] [--verbose]
 //
 // --game names another build's probe (an older start-up, say) to time against the same floor.
 #include <fcntl.h>

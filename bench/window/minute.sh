@@ -10,7 +10,7 @@ game=$(realpath "$1") data=$(realpath "$2") out=$(realpath -m "$3") busy=${4:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ -z "${MINUTE_INNER:-}" ]; then
   export MINUTE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec "$here/../../tests/support/with-xvfb.sh" --screen 1024x768x24 "$0" "$@"
 fi
 timer=$(mktemp -d)/present_timer.so
 cc -O2 -shared -fPIC -o "$timer" "$here/present_timer.c" -ldl
