@@ -29,6 +29,12 @@ find_window() {
 
 shot() { timeout 20 import -window "$win" "$shots/$1.png" || fail "no picture of the window for $1"; }
 
+# Pixels of a window region that are nearly black: the edge of the score text.
+ink() {  # shot x y w h
+  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 12% \
+    -negate -format "%[fx:round(mean*w*h)]" info:
+}
+
 # A game left running would hold the test's output open: end it with the script.
 pid=""
 end_game() { if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; }

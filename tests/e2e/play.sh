@@ -21,12 +21,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 trap 'end_game; rm -rf "$XDG_CONFIG_HOME"' EXIT
 # X key codes on Xvfb's default map: Shift_R 62, Shift_L 50 (xdotool's Shift_R would press both).
 
-# Pixels of a window region that are nearly black: the edge of the score text.
-ink() {  # shot x y w h
-  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 12% \
-    -negate -format "%[fx:round(mean*w*h)]" info:
-}
-
 # --- run 1: a whole two-player match ----------------------------------------------------
 "$zorble" --lang ja & pid=$!
 win=$(find_window)

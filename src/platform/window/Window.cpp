@@ -90,6 +90,13 @@ bool SoftwareRenderer(SDL_Renderer* renderer) {
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "swrast");
 }
 
+// ZORBLE_PAINTER=gpu keeps the GPU painter even on a software rasteriser: the tests under
+// Xvfb exercise it that way.
+bool GpuPainterAsked() {
+    const char* painter = std::getenv("ZORBLE_PAINTER");
+    return painter && std::strcmp(painter, "gpu") == 0;
+}
+
 // The GPU's drawing target: the picture at its own size, scaled to the window once a pass,
 // so sharp scaling samples nearest whatever filter the game draws its pictures with.
 SDL_Texture* MakeTarget(SDL_Renderer* renderer) {
@@ -188,7 +195,10 @@ int InitKit() {
         std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
         return -1;
     }
-    if (!g_preferSoftware && !SoftwareRenderer(session.renderer)) session.target = MakeTarget(session.renderer);
+    if (GpuPainterAsked() || (!g_preferSoftware && !SoftwareRenderer(session.renderer)))
+        session.target = MakeTarget(session.renderer);
+    if (GpuPainterAsked() && !session.target)
+        std::fprintf(stderr, "zorble: the renderer cannot draw into a texture; painting in software\n");
     if (!session.target) {
         session.frame = SDL_CreateTexture(session.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                           detail::Raster::kWidth, detail::Raster::kHeight);
