@@ -89,6 +89,22 @@ TEST(Painter, SeeThroughGapsLeaveTheFrameAndOpaqueRunsCopy) {
     for (int x = 0; x < 14; ++x) EXPECT_EQ(Rgb(raster, x, 0), want[x]) << x;
 }
 
+TEST(Painter, AddingSkipsOnlyBlack) {
+    // Opaque black gaps of 1 to 5 between single lit pixels, lit at both ends: every lit
+    // pixel added, however short the gap before it.
+    constexpr std::uint32_t kBlack = 0xFF000000, kDim = 0xFF010203;
+    std::vector<std::uint32_t> px = {kDim, kBlack, kDim, kBlack, kBlack, kDim, kBlack, kBlack, kBlack, kDim,
+                                     kBlack, kBlack, kBlack, kBlack, kDim, kBlack, kBlack, kBlack, kBlack, kBlack, kRed};
+    Sprite s = Make(static_cast<int>(px.size()), 1, px);
+    Raster raster;
+    raster.Clear(kGrey);
+    raster.Draw(s, Rect{0, 0, static_cast<int>(px.size()), 1}, 0, 0, MakeInk(Mix::Add, Tint{}, false));
+    for (std::size_t x = 0; x < px.size(); ++x) {
+        std::uint32_t want = px[x] == kBlack ? kGrey : px[x] == kDim ? 0x656667 : 0xFF6464;
+        EXPECT_EQ(Rgb(raster, static_cast<int>(x), 0), want) << x;
+    }
+}
+
 // A 2 × 2 board of 4 × 4 squares: red green / blue white.
 Sprite Board() {
     std::vector<std::uint32_t> px;

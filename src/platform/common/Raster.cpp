@@ -104,7 +104,7 @@ void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink) {
         }
         const std::uint32_t* line = sprite.Premul() + static_cast<std::size_t>(sy) * width;
         int count = 0;
-        const Run* runs = sprite.RowRuns(sy, count);
+        const Run* runs = ink.mix == Mix::Add ? sprite.LitRuns(sy, count) : sprite.RowRuns(sy, count);
         for (int k = 0; k < count; ++k) {
             int a = std::max<int>(runs[k].x, from), b = std::min<int>(runs[k].x + runs[k].n, to);
             if (a < b) Span(dst + a + shift, line + a, b - a, runs[k].opaque != 0, ink);

@@ -33,6 +33,7 @@ bool Sprite::Make(int width, int height, std::vector<std::uint32_t>&& argb) {
         premul_ = std::move(argb);
     }
     FindRuns();
+    FindLitRuns();
     return true;
 }
 
@@ -40,14 +41,17 @@ void Sprite::Remake(int y0, int y1) {
     if (!seeThrough_ || y0 < 0 || y1 > height_ || y0 >= y1) return;
     Convert(y0, y1);
     FindRuns();
+    FindLitRuns();
 }
 
 void Sprite::Drop() {
     // Swapped with empty ones: assigning {} keeps the capacity, and the pixels with it.
     std::vector<std::uint32_t>().swap(premul_);
     std::vector<std::uint32_t>().swap(straight_);
-    std::vector<Run>().swap(runs_);
-    std::vector<std::uint32_t>().swap(rowStart_);
+    for (Runs* r : {&alpha_, &lit_}) {
+        std::vector<Run>().swap(r->runs);
+        std::vector<std::uint32_t>().swap(r->rowStart);
+    }
 }
 
 void Sprite::Convert(int y0, int y1) {
@@ -56,8 +60,8 @@ void Sprite::Convert(int y0, int y1) {
 }
 
 void Sprite::FindRuns() {
-    runs_.clear();
-    rowStart_.assign(static_cast<std::size_t>(height_) + 1, 0);
+    alpha_.runs.clear();
+    alpha_.rowStart.assign(static_cast<std::size_t>(height_) + 1, 0);
     for (int y = 0; y < height_; ++y) {
         const std::uint32_t* row = premul_.data() + static_cast<std::size_t>(y) * width_;
         int x = 0;
@@ -87,10 +91,34 @@ void Sprite::FindRuns() {
                     }
                 }
             }
-            runs_.push_back(Run{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x - start),
+            alpha_.runs.push_back(Run{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x - start),
                                 static_cast<std::uint16_t>(opaque ? 1 : 0)});
         }
-        rowStart_[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(runs_.size());
+        alpha_.rowStart[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(alpha_.runs.size());
+    }
+}
+
+void Sprite::FindLitRuns() {
+    lit_.runs.clear();
+    lit_.rowStart.assign(static_cast<std::size_t>(height_) + 1, 0);
+    auto lit = [](std::uint32_t px) { return (px & 0xFFFFFFu) != 0; };
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = premul_.data() + static_cast<std::size_t>(y) * width_;
+        int x = 0;
+        while (x < width_) {
+            while (x < width_ && !lit(row[x])) ++x;
+            if (x == width_) break;
+            int start = x;
+            // On over dark gaps too short to be worth a run of their own.
+            int end = x;
+            while (x < width_ && x - end < kShortestGap) {
+                if (lit(row[x])) end = x + 1;
+                ++x;
+            }
+            x = end;
+            lit_.runs.push_back(Run{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end - start), 0});
+        }
+        lit_.rowStart[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(lit_.runs.size());
     }
 }
 

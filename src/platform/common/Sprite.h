@@ -37,21 +37,30 @@ public:
     // uploading to a GPU (the same words as Premul() on an opaque picture).
     const std::uint32_t* Straight() const { return seeThrough_ ? straight_.data() : premul_.data(); }
     std::uint32_t* StraightForWriting() { return straight_.data(); }
-    const Run* RowRuns(int y, int& count) const {
-        count = static_cast<int>(rowStart_[y + 1] - rowStart_[y]);
-        return runs_.data() + rowStart_[y];
-    }
+    const Run* RowRuns(int y, int& count) const { return alpha_.Row(y, count); }
+    // The runs of pixels with some colour: all that adding the picture changes.
+    const Run* LitRuns(int y, int& count) const { return lit_.Row(y, count); }
 
 private:
+    // Each row's runs, one after another.
+    struct Runs {
+        std::vector<Run> runs;
+        std::vector<std::uint32_t> rowStart;  // height + 1 offsets into runs
+        const Run* Row(int y, int& count) const {
+            count = static_cast<int>(rowStart[y + 1] - rowStart[y]);
+            return runs.data() + rowStart[y];
+        }
+    };
+
     void Convert(int y0, int y1);
     void FindRuns();
+    void FindLitRuns();
 
     int width_ = 0, height_ = 0;
     bool seeThrough_ = false;
     std::vector<std::uint32_t> premul_;
     std::vector<std::uint32_t> straight_;  // see-through pictures only
-    std::vector<Run> runs_;
-    std::vector<std::uint32_t> rowStart_;  // height + 1 offsets into runs_
+    Runs alpha_, lit_;
 };
 
 }  // namespace plat::detail
