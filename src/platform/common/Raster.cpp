@@ -23,14 +23,15 @@ bool ClipToSprite(const Sprite& sprite, Rect& src, int& x, int& y) {
     return src.w > 0 && src.h > 0;
 }
 
-// The real range [lo, hi) of t where a + t × b lies in [0, limit).
 // How far a picture coordinate moves per pixel to the right, and its reciprocal.
 struct Axis {
     double step, inverse;
     explicit Axis(double s) : step(s), inverse(s != 0 ? 1.0 / s : 0.0) {}
 };
 
-void Inside(double a, Axis b, double limit, double& lo, double& hi) {
+// Narrows [lo, hi) to the real t where a + t × b lies in [0, limit). Six times a row of a
+// turned picture: inlined, the bounds stay in registers.
+[[gnu::always_inline]] inline void Inside(double a, Axis b, double limit, double& lo, double& hi) {
     if (b.step > 0) {
         lo = std::max(lo, -a * b.inverse);
         hi = std::min(hi, (limit - a) * b.inverse);

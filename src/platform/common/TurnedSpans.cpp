@@ -163,6 +163,10 @@ void BlendInside(const Texels& t, Walk walk, int n, std::uint32_t* dst, Tint tin
     EachPair(t, walk, n, [&](__m128i s, int i, int count) {
         __m128i shown = full ? s : w.Mul(s, w.tint);  // its alpha lane: the sample's coverage
         __m128i keep = _mm_sub_epi16(w.full, Wide::AlphaEverywhere(shown));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(keep, w.zero)) == 0xFFFF) {
+            w.StoreFew(dst + i, _mm_packus_epi16(shown, shown), count);  // covers what is there
+            return;
+        }
         __m128i d = _mm_unpacklo_epi8(Wide::LoadFew(dst + i, count), w.zero);
         __m128i mixed = _mm_add_epi16(shown, w.Mul(d, keep));
         w.StoreFew(dst + i, _mm_packus_epi16(mixed, mixed), count);
