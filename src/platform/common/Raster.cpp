@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr double kOne = 65536.0;
-constexpr double kMargin = 1.0 / 64;  // far more than the steps drift across a frame
+constexpr double kMargin = 1.0 / 64;
+constexpr int kWordsPerLine = 16;  // frame pixels in a 64-byte cache line  // far more than the steps drift across a frame
 
 // Cuts src down to the sprite, moving the place it is drawn at by as much.
 bool ClipToSprite(const Sprite& sprite, Rect& src, int& x, int& y) {
@@ -57,7 +58,7 @@ Rect SolidPart(const Sprite& sprite, Rect src) {
     int x0 = src.w, x1 = 0, y0 = src.h, y1 = 0;
     for (int y = 0; y < src.h; ++y) {
         int count = 0;
-        const Run* runs = sprite.RowRuns(src.y + y, count);
+        const Run* runs = sprite.RowRuns(src.y + y, src.x, src.x + src.w, count);
         for (int k = 0; k < count; ++k) {
             int a = std::max<int>(runs[k].x, src.x) - src.x, b = std::min<int>(runs[k].x + runs[k].n, src.x + src.w) - src.x;
             if (a >= b) continue;
@@ -105,7 +106,7 @@ void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink) {
         }
         const std::uint32_t* line = sprite.Premul() + static_cast<std::size_t>(sy) * width;
         int count = 0;
-        const Run* runs = ink.mix == Mix::Add ? sprite.LitRuns(sy, count) : sprite.RowRuns(sy, count);
+        const Run* runs = ink.mix == Mix::Add ? sprite.LitRuns(sy, from, to, count) : sprite.RowRuns(sy, from, to, count);
         for (int k = 0; k < count; ++k) {
             int a = std::max<int>(runs[k].x, from), b = std::min<int>(runs[k].x + runs[k].n, to);
             if (a < b) Span(dst + a + shift, line + a, b - a, runs[k].opaque != 0, ink);
@@ -176,6 +177,10 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
         // Fixed point from here, sampling between texel centres. Each stretch steps on from
         // where it starts, so a skipped head moves it on by whole steps: the same samples.
         std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + colFirst];
+        // The next row is mixed over about the same stretch: its frame pixels are asked for
+        // now, as the frame is larger than the nearer caches.
+        if (row + 1 < rowEnd)
+            for (int x = keepFirst; x < keepEnd; x += kWordsPerLine) __builtin_prefetch(dst + kWidth + x, 1);
         auto stretch = [&](int a, int b, bool inside) {
             int lo = std::max(a, keepFirst), hi = std::min(b, keepEnd);
             if (lo >= hi) return;

@@ -2,6 +2,7 @@
 // premultiplied by alpha, and each row's pixels sorted into runs, so drawing skips the
 // see-through parts and copies the opaque ones whole. No SDL: the browser build shares it.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -37,18 +38,24 @@ public:
     // uploading to a GPU (the same words as Premul() on an opaque picture).
     const std::uint32_t* Straight() const { return seeThrough_ ? straight_.data() : premul_.data(); }
     std::uint32_t* StraightForWriting() { return straight_.data(); }
-    const Run* RowRuns(int y, int& count) const { return alpha_.Row(y, count); }
-    // The runs of pixels with some colour: all that adding the picture changes.
-    const Run* LitRuns(int y, int& count) const { return lit_.Row(y, count); }
+    // Row y's runs that reach into columns [from, to), in order.
+    const Run* RowRuns(int y, int from, int to, int& count) const { return alpha_.Within(y, from, to, count); }
+    // The same of the runs of pixels with some colour: all that adding the picture changes.
+    const Run* LitRuns(int y, int from, int to, int& count) const { return lit_.Within(y, from, to, count); }
 
 private:
     // Each row's runs, one after another.
     struct Runs {
         std::vector<Run> runs;
         std::vector<std::uint32_t> rowStart;  // height + 1 offsets into runs
-        const Run* Row(int y, int& count) const {
-            count = static_cast<int>(rowStart[y + 1] - rowStart[y]);
-            return runs.data() + rowStart[y];
+        // Found by halving: a cell of a wide sheet skips the other cells' runs.
+        const Run* Within(int y, int from, int to, int& count) const {
+            const Run* end = runs.data() + rowStart[y + 1];
+            const Run* first = std::partition_point(runs.data() + rowStart[y], end,
+                                                    [from](const Run& r) { return r.x + r.n <= from; });
+            const Run* last = std::partition_point(first, end, [to](const Run& r) { return r.x < to; });
+            count = static_cast<int>(last - first);
+            return first;
         }
     };
 
