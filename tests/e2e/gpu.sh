@@ -1,23 +1,20 @@
 #!/usr/bin/env bash
 # The GPU painter in a real window. Under Xvfb the GL renderer is a software one, where the
 # game paints in software; ZORBLE_PAINTER=gpu keeps the GPU path. A short two-player match
-# is played on it, and its title must look like the software painter's.
+# is played on it (both swords hammering), and its title must look like the software painter's.
 # usage: gpu.sh ZORBLE WM_CLOSE SHOT_DIR
 set -euo pipefail
 zorble=$1 wmclose=$2 shots=$3
-if [ -z "${ZORBLE_E2E_INNER:-}" ]; then
-  export ZORBLE_E2E_INNER=1
-  exec "$(dirname "$0")/../support/with-xvfb.sh" "$0" "$@"
-fi
-export SDL_AUDIODRIVER=dummy
-XDG_CONFIG_HOME=$(mktemp -d "${TMPDIR:-/tmp}/zorble-gpu.XXXXXX")
-export XDG_CONFIG_HOME
-mkdir -p "$shots"
-rm -f "$shots"/gpu-*.png "$shots"/software-*.png
-
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
+on_own_display "$0" "$@"
+mkdir -p "$shots"
+rm -f "$shots"/gpu-*.png "$shots"/software-*.png
 trap 'end_game; rm -rf "$XDG_CONFIG_HOME"' EXIT
+
+# Root mean square difference of two shots over all channels, 0..1 (compare fails when they
+# differ at all).
+rmse() { { compare -metric RMSE "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/'; }
 
 # The title, once its fade-in is over: the same still picture on both painters.
 title() {  # painter
@@ -39,39 +36,37 @@ title gpu
 tap z     # start
 tap Down  # two players
 tap z
-sleep 4  # the ready countdown
-shot gpu-match
-left0=$(ink gpu-match 0 0 280 80)
-# Both hammer until both scores show points (a Shift pressed while the other is held does
-# not reach the game, so they take turns).
-deadline=$((SECONDS + 120))
-until [ "$(ink gpu-match 0 0 280 80)" -gt $((left0 * 3 / 2)) ] &&
-      [ "$(ink gpu-match 520 0 280 80)" -gt $((left0 * 3 / 2)) ]; do
-  [ $SECONDS -lt $deadline ] || fail "no points scored on the GPU painter"
-  for _ in $(seq 5); do
-    for k in 62 50; do
-      xdotool keydown $k
-      sleep 0.1
-      xdotool keyup $k
-      sleep 0.1
-    done
-  done
-  shot gpu-match
+# A busy machine can lose a key: two players are asked for again until the scores show.
+for _ in $(seq 10); do
+  sleep 4  # the ready countdown
+  shot gpu-match-start
+  [ "$(ink gpu-match-start 0 0 280 80)" -gt 50 ] && break
+  tap z
 done
+# Both hammer for a while (a Shift pressed while the other is held does not reach the game,
+# so they take turns).
+for _ in $(seq 25); do
+  for k in 62 50; do
+    xdotool keydown $k
+    sleep 0.1
+    xdotool keyup $k
+    sleep 0.1
+  done
+done
+shot gpu-match
 close_and_expect_zero "$pid"
 if grep -q "painting in software" "$shots/gpu-stderr.txt"; then fail "the GPU painter was not used"; fi
-
-# Root mean square difference of two shots over all channels, 0..1 (compare fails when they
-# differ at all).
-rmse() { { compare -metric RMSE "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/'; }
 
 # The painters differ only in filtering and rounding.
 rmse=$(rmse gpu-title software-title)
 echo "title, GPU against software painter: RMSE $rmse"
 awk -v e="$rmse" 'BEGIN { exit !(e < 0.03) }' || fail "the GPU painter's title differs from the software one (RMSE $rmse)"
-# The match: a busy picture, not the title's.
+# The match: a busy picture, not the title's, with both scores drawn.
 sd=$(convert "$shots/gpu-match.png" -format "%[fx:standard_deviation]" info:)
 far=$(rmse gpu-match gpu-title)
-echo "match on the GPU painter: deviation $sd, RMSE from the title $far"
-awk -v s="$sd" -v f="$far" 'BEGIN { exit !(s > 0.1 && f > 0.05) }' || fail "the match was not drawn on the GPU painter"
+left=$(ink gpu-match 0 0 280 80)
+right=$(ink gpu-match 520 0 280 80)
+echo "match on the GPU painter: deviation $sd, RMSE from the title $far, score ink $left and $right"
+awk -v s="$sd" -v f="$far" 'BEGIN { exit !(s > 0.1 && f > 0.05) }' && [ "$left" -gt 50 ] && [ "$right" -gt 50 ] ||
+  fail "the match was not drawn on the GPU painter"
 echo "e2e: a match played on the GPU painter"

@@ -5,19 +5,11 @@
 # usage: play.sh ZORBLE WM_CLOSE SHOT_DIR
 set -euo pipefail
 zorble=$1 wmclose=$2 shots=$3
-if [ -z "${ZORBLE_E2E_INNER:-}" ]; then
-  export ZORBLE_E2E_INNER=1
-  exec "$(dirname "$0")/../support/with-xvfb.sh" "$0" "$@"
-fi
-export SDL_AUDIODRIVER=dummy
-# Settings of the test's own, and the Japanese game whatever the machine's language.
-XDG_CONFIG_HOME=$(mktemp -d "${TMPDIR:-/tmp}/zorble-play.XXXXXX")
-export XDG_CONFIG_HOME
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
+on_own_display "$0" "$@"
+mkdir -p "$shots"
+rm -f "$shots"/*.png
 trap 'end_game; rm -rf "$XDG_CONFIG_HOME"' EXIT
 # X key codes on Xvfb's default map: Shift_R 62, Shift_L 50 (xdotool's Shift_R would press both).
 
