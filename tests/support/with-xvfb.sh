@@ -22,6 +22,8 @@ gone() {
   exit 1
 }
 
+# Made here, not by the server's redirection, which may not have run yet when it is first read.
+: >"$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$work/display" 2>"$work/log" &
 server=$!
 number=""
