@@ -1,8 +1,9 @@
 // The browser build in the system's Chromium, headless, served on 127.0.0.1 and played with
 // real key events: the title, a two-player match where each Shift scores for its own player
 // only, the result, back to the title; no console error; a reload and a resize keep working.
-// The settings screen opens with Esc, closes with F1, and what it sets is kept in localStorage,
-// read back after a reload, with damaged or oversized text skipped as the desktop skips it.
+// The settings screen opens with Esc, closes with F1, goes fullscreen and back, scales sharp and
+// smooth; what it sets is kept in localStorage, read back after a reload, with damaged or
+// oversized text skipped as the desktop skips it. Quit, then playing again in the same page.
 // The page's trace (?trace=1) keeps zorble-sim's trace of each pass for the checks.
 // node browser_play.js BUILD_WEB_DIR
 'use strict';
@@ -117,8 +118,11 @@ async function main() {
     await hammer('ShiftRight', 'ScoreP1', 'ScoreP2');
     await hammer('ShiftLeft', 'ScoreP2', 'ScoreP1');
 
-    check(await until(page, (l) => l.SceneState === 2, 80000), 'the result screen shows when the time is up');
-    await sleep(4500);  // the result's options come after its first frames
+    const result = await until(page, (l) => l.SceneState === 2, 80000);
+    check(result, 'the result screen shows when the time is up');
+    // The result's options come after its first 4.5 seconds: counted in passes, which a busy
+    // machine may run late.
+    if (result) await until(page, (l) => l.pass >= result.pass + 270, 30000);
     await tap(page, 'Space');
     await tap(page, 'ArrowDown');
     await tap(page, 'KeyZ');
@@ -131,6 +135,21 @@ async function main() {
     check(shaded < light / 2, `Esc opens the settings screen over the title (lightness ${light.toFixed(0)} → ${shaded.toFixed(0)})`);
     await tap(page, 'ArrowDown');
     await tap(page, 'ArrowLeft', 3);
+    const fullscreen = () => page.evaluate(() => !!document.fullscreenElement);
+    const rendering = () => page.evaluate(() => document.getElementById('screen').style.imageRendering);
+    await tap(page, 'ArrowDown', 2);
+    await tap(page, 'KeyZ');
+    await sleep(300);
+    check(await fullscreen(), 'the Fullscreen entry takes the page fullscreen');
+    await tap(page, 'ArrowDown');
+    await tap(page, 'KeyZ');
+    check(await rendering() === 'pixelated', 'sharp scaling shows square pixels');
+    await tap(page, 'KeyZ');
+    check(await rendering() === 'auto', 'smooth scaling again');
+    await tap(page, 'ArrowUp');
+    await tap(page, 'KeyZ');
+    await sleep(300);
+    check(!(await fullscreen()), 'and the page back in its window');
     await tap(page, 'F1');
     await sleep(300);
     const after = await lightness(page);
