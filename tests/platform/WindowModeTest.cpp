@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "PlatformFixture.h"
@@ -129,6 +131,9 @@ TEST(WindowScaling, SharpDoublesEachPixelSmoothBlendsThem) {
     SDL_Rect screen;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
     if (screen.w < 1650 || screen.h < 1250) GTEST_SKIP() << "wants a 1700x1300 screen";
+    const char* painter = std::getenv("ZORBLE_PAINTER");
+    bool gpuAsked = painter && std::strcmp(painter, "gpu") == 0;
+    EXPECT_EQ(plat::detail::TheSession().target != nullptr, gpuAsked);  // the painter asked for
     plat::DrawBox(0, 0, 800, 600, plat::Colour(255, 255, 255), true);
     for (int x = 400; x < 480; x += 2) plat::DrawBox(x, 200, x + 1, 400, plat::Colour(0, 0, 0), true);
     ASSERT_EQ(plat::Present(), 0);
