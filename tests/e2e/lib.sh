@@ -1,13 +1,15 @@
 # Shared by the scripts that drive the real game in Xvfb. Set $shots before calling shot.
 
 # Runs the calling script again on an X server of its own; there, the game gets no sound
-# device and settings of the test's own. usage: on_own_display "$0" "$@"
+# device and settings of the test's own; its screen is $ZORBLE_E2E_SCREEN (WxHxDEPTH) when set.
+# usage: on_own_display "$0" "$@"
 on_own_display() {
   local script=$1
   shift
   if [ -z "${ZORBLE_E2E_INNER:-}" ]; then
     export ZORBLE_E2E_INNER=1
-    exec "$(dirname "$script")/../support/with-xvfb.sh" "$script" "$@"
+    exec "$(dirname "$script")/../support/with-xvfb.sh" ${ZORBLE_E2E_SCREEN:+--screen "$ZORBLE_E2E_SCREEN"} \
+      "$script" "$@"
   fi
   export SDL_AUDIODRIVER=dummy
   XDG_CONFIG_HOME=$(mktemp -d "${TMPDIR:-/tmp}/zorble-e2e.XXXXXX")
