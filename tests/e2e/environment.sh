@@ -7,12 +7,16 @@ case_=$1 zorble=$2 sim=$3 wmclose=$4 built=$5 shots=$6/$1
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/lib.sh"
 
-needs_x() {
+# Before the scratch folder is made: the exec would leave it behind.
+case $case_ in
+no-display | corrupt-data) ;;
+*)
   if [ -z "${ZORBLE_E2E_INNER:-}" ]; then
     export ZORBLE_E2E_INNER=1
     exec "$here/../support/with-xvfb.sh" "$0" "$@"
   fi
-}
+  ;;
+esac
 
 scratch=$(mktemp -d /tmp/zorble-env.XXXXXX)
 trap 'end_game; rm -rf "$scratch"' EXIT
@@ -77,13 +81,11 @@ no-display)
   done
   ;;
 no-audio)
-  needs_x "$@"
   # A sound system that does not exist, and the machine's own (a test machine has no card).
   play_and_close no-such-driver title-shows "$built" SDL_AUDIODRIVER=no-such-driver
   play_and_close machine-default title-shows "$built" -u SDL_AUDIODRIVER
   ;;
 data-missing)
-  needs_x "$@"
   # The program alone in a folder of its own, started from an empty one.
   install_dir=$(strings "$zorble" | grep -m1 '/share/zorble$' || true)
   if [ -n "$install_dir" ] && { [ -e "$install_dir/data.dat" ] || [ -e "$install_dir/data" ]; }; then
@@ -112,7 +114,6 @@ corrupt-data)
   done
   ;;
 corrupt-data-window)
-  needs_x "$@"
   mkdir -p "$scratch/game"
   # Damage that spares the title's two pictures, so that the title is seen to come up.
   for first in $(seq 4099 7001 150000); do
@@ -129,7 +130,6 @@ corrupt-data-window)
   play_and_close corrupt-data title-shows "$scratch/game" SDL_AUDIODRIVER=dummy
   ;;
 read-only-disk)
-  needs_x "$@"
   # Home, working folder and data on a read-only file system, then on a full one, in a
   # mount namespace of the test's own.
   unshare -rm true 2>/dev/null || { echo "no user mount namespaces here"; exit 77; }
@@ -165,7 +165,6 @@ EOS
   done
   ;;
 settings-remembered)
-  needs_x "$@"
   # What a run leaves (window size, fullscreen from F11) is where the next one starts; a
   # damaged line costs one line on stderr and nothing else. (Xvfb has no window manager to
   # make the window cover the screen: that is the window tests' part.)

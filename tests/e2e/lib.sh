@@ -33,7 +33,7 @@ fail() {
 find_window() {
   local w=""
   for _ in $(seq 300); do
-    w=$(xdotool search --onlyvisible --class zorble 2>/dev/null | tail -1 || true)
+    w=$(timeout 20 xdotool search --onlyvisible --class zorble 2>/dev/null | tail -1 || true)
     [ -n "$w" ] && break
     sleep 0.2
   done

@@ -2,6 +2,8 @@
 # Runs a command on a virtual X server of its own. The server picks a free display itself and
 # says which (no race with other servers starting beside it), the command starts only once the
 # server answers, and the server's log stays readable in $ZORBLE_XVFB_LOG for failure reports.
+# -noreset: by default the server resets whenever its last client leaves (the readiness probe
+# below, a game that ended), and a game connecting during that reset finds no display.
 # usage: with-xvfb.sh [--screen WxHxDEPTH] COMMAND [ARG...]
 set -euo pipefail
 screen=1024x768x24
@@ -24,7 +26,7 @@ gone() {
 
 # Made here, not by the server's redirection, which may not have run yet when it is first read.
 : >"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$work/display" 2>"$work/log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$screen" 3>"$work/display" 2>"$work/log" &
 server=$!
 number=""
 for _ in $(seq 300); do
