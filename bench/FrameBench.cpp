@@ -6,8 +6,8 @@
 // does, before each pass: every free zorble and log reappears in the cutting zone, every
 // free missile just below it (a cut missile would stun both swordsmen and stop the cutting).
 //
-// Each iteration is one pass; its time is the thread's CPU time, so a busy machine inflates
-// it less than wall time would. Counters: p50_us, p99_us, max_us over the timed passes; the
+// Each iteration is one pass; its time is wall time, Update + Draw plus painting the frame
+// (kept until the pass's present, and painted on two threads), so a busy machine inflates it. Counters: p50_us, p99_us, max_us over the timed passes; the
 // objects still live at the end of a pass (minimum and mean: a few leave the screen in each
 // pass, after which the rest of their pass skips them) and live fragments (mean).
 // With ZORBLE_BENCH_FRAME=FILE.png the painted run saves its last frame there, so a faster
@@ -36,9 +36,9 @@
 
 namespace {
 
-double ThreadCpuSeconds() {
+double WallSeconds() {
     timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -58,16 +58,18 @@ void Keys(int pass) {
     }
 }
 
-// One pass of the game's own loop, Update + Draw timed.
+// One pass of the game's own loop: Update + Draw and the painting timed.
 double Pass() {
-    plat::Present();
+    double t0 = WallSeconds();
+    plat::Present();  // paints the frame the last pass drew
+    double painted = WallSeconds() - t0;
     Keys(g_pass++);
     plat::ProcessMessages();
     plat::ClearScreen();
-    double t0 = ThreadCpuSeconds();
+    double t1 = WallSeconds();
     g_System->Update();
     g_System->Draw();
-    return ThreadCpuSeconds() - t0;
+    return painted + (WallSeconds() - t1);
 }
 
 ObjectMgr_C& Pool() { return *g_System->matchScene->objects; }

@@ -29,7 +29,9 @@ void Canvas::Open(Accelerator* gpu) {
 
 std::uint32_t Canvas::PixelAt(int x, int y) {
     if (x < 0 || y < 0 || x >= Raster::kWidth || y >= Raster::kHeight) return 0;
-    return gpu_ ? gpu_->PixelAt(x, y) : raster_.PixelAt(x, y) & kWhite;
+    if (gpu_) return gpu_->PixelAt(x, y);
+    Flush();
+    return raster_.PixelAt(x, y) & kWhite;
 }
 
 void Canvas::Clear() {
@@ -37,7 +39,7 @@ void Canvas::Clear() {
     if (gpu_)
         gpu_->Clear();
     else
-        raster_.Clear(0);
+        bands_.Clear(raster_, 0);
 }
 
 // The software painter always filters bilinearly.
@@ -157,7 +159,7 @@ int Canvas::DrawImage(int x, int y, Handle handle, bool trans) {
     if (!image) return -1;
     if (!painting_) return 0;
     if (gpu_) return gpu_->Draw(image->picture, image->src, x, y, !trans, ModulationFor(trans, kWhite));
-    raster_.Draw(pictures_[image->picture], image->src, x, y, InkFor(trans, kWhite));
+    bands_.Draw(raster_, pictures_, image->picture, image->src, x, y, InkFor(trans, kWhite));
     return 0;
 }
 
@@ -172,7 +174,7 @@ int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle,
     if (gpu_)
         return gpu_->DrawTurned(image->picture, image->src, x, y, scale, angle, flip, !trans,
                                 ModulationFor(trans, kWhite));
-    raster_.DrawTurned(pictures_[image->picture], image->src, x, y, scale, angle, flip, InkFor(trans, kWhite));
+    bands_.DrawTurned(raster_, pictures_, image->picture, image->src, x, y, scale, angle, flip, InkFor(trans, kWhite));
     return 0;
 }
 
@@ -193,7 +195,7 @@ int Canvas::Box(Rect r, std::uint32_t colour) {
         auto p = static_cast<std::uint8_t>(param_);
         ink.tint = Tint{p, p, p, p};
     }
-    raster_.Fill(r, colour, ink);
+    bands_.Fill(raster_, r, colour, ink);
     return 0;
 }
 
@@ -270,6 +272,7 @@ int Canvas::AddPage(int width, int height) {
 }
 
 Sprite* Canvas::Page(int picture) {
+    Flush();  // a glyph is about to be written into it: the draws kept so far read it as it was
     return picture >= 0 && picture < static_cast<int>(pictures_.size()) ? &pictures_[picture] : nullptr;
 }
 
@@ -284,7 +287,7 @@ void Canvas::DrawGlyph(int picture, Rect src, int x, int y) {
     if (gpu_)
         gpu_->Draw(picture, src, x, y, false, textMod_);
     else
-        raster_.Draw(pictures_[picture], src, x, y, textInk_);
+        bands_.Draw(raster_, pictures_, picture, src, x, y, textInk_);
 }
 
 }  // namespace plat::detail

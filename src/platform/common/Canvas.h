@@ -9,6 +9,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/common/Accelerator.h"
+#include "platform/common/BandPainter.h"
 #include "platform/common/GlyphFont.h"
 #include "platform/common/PngPrefetch.h"
 #include "platform/common/Raster.h"
@@ -28,8 +29,14 @@ public:
     void Open(Accelerator* gpu);
     bool IsOpen() const { return open_; }
     bool Software() const { return open_ && !gpu_; }
-    // The software frame (0xFFRRGGBB words), what Present shows or saves.
-    const Raster& Frame() const { return raster_; }
+    // The software frame (0xFFRRGGBB words), what Present shows or saves, with every draw
+    // so far painted.
+    const Raster& Frame() {
+        Flush();
+        return raster_;
+    }
+    // Paints the draws kept so far (the end of a pass).
+    void Flush() { bands_.Paint(); }
     // 0xRRGGBB of what has been drawn at (x, y).
     std::uint32_t PixelAt(int x, int y);
     void Clear();
@@ -97,6 +104,7 @@ private:
     PngPrefetch prefetch_;
     bool fontLooked_ = false;
     std::string fontFile_;
+    BandPainter bands_;  // last: its worker ends before the frame and pictures go
 };
 
 }  // namespace plat::detail

@@ -73,9 +73,12 @@ Rect SolidPart(const Sprite& sprite, Rect src) {
 
 }  // namespace
 
-Raster::Raster() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, kOpaque), row_(kWidth, 0) {}
+Raster::Raster() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, kOpaque), row_(static_cast<std::size_t>(kWidth) * kLanes, 0) {}
 
-void Raster::Clear(std::uint32_t rgb) { std::fill(pixels_.begin(), pixels_.end(), kOpaque | rgb); }
+void Raster::Clear(std::uint32_t rgb, Rows rows) {
+    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(rows.top) * kWidth,
+              pixels_.begin() + static_cast<std::ptrdiff_t>(rows.end) * kWidth, kOpaque | rgb);
+}
 
 void Raster::Span(std::uint32_t* dst, const std::uint32_t* src, int n, bool opaqueWords, Ink ink) {
     if (ink.mix == Mix::Add)
@@ -88,10 +91,10 @@ void Raster::Span(std::uint32_t* dst, const std::uint32_t* src, int n, bool opaq
         BlendSpan(dst, src, n, ink.tint);
 }
 
-void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink) {
+void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink, Rows rows) {
     if (!sprite.HasPixels() || !ClipToSprite(sprite, src, x, y)) return;
     int x0 = std::max(x, 0), x1 = std::min(x + src.w, kWidth);
-    int y0 = std::max(y, 0), y1 = std::min(y + src.h, kHeight);
+    int y0 = std::max(y, rows.top), y1 = std::min(y + src.h, rows.end);
     if (x0 >= x1 || y0 >= y1) return;
     int from = src.x + (x0 - x), to = src.x + (x1 - x);  // columns of the sprite
     int width = sprite.Width();
@@ -115,7 +118,7 @@ void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink) {
 }
 
 void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
-                        bool flip, Ink ink) {
+                        bool flip, Ink ink, Rows rows) {
     int ignoredX = 0, ignoredY = 0;
     if (!sprite.HasPixels() || !ClipToSprite(sprite, src, ignoredX, ignoredY)) return;
     if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle) || !std::isfinite(cx) ||
@@ -125,7 +128,8 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
     double halfW = src.w * scale / 2.0, halfH = src.h * scale / 2.0;
     // The turned rectangle's bounds on screen, cut to the frame.
     double reachX = std::abs(halfW * c) + std::abs(halfH * s), reachY = std::abs(halfW * s) + std::abs(halfH * c);
-    double top = std::max(cy - reachY, 0.0), bottom = std::min(cy + reachY, static_cast<double>(kHeight));
+    double top = std::max(cy - reachY, static_cast<double>(rows.top));
+    double bottom = std::min(cy + reachY, static_cast<double>(rows.end));
     double left = std::max(cx - reachX, 0.0), right = std::min(cx + reachX, static_cast<double>(kWidth));
     if (top >= bottom || left >= right) return;
     // From a pixel's centre back into the picture: turned back, unscaled, from its centre.
@@ -147,6 +151,7 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
     double unscale = 1.0 / scale;
     std::int64_t stepU = Fixed(du), stepV = Fixed(dv);
     bool opaqueWords = ink.opaque && !sprite.SeeThrough();
+    std::uint32_t* samples = Scratch(rows);
     for (int row = rowFirst; row < rowEnd; ++row) {
         // Picture position at the centre of pixel (colFirst, row).
         double dx = colFirst + 0.5 - cx, dy = row + 0.5 - cy;
@@ -194,8 +199,8 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
                     BlendInside(from, walk, hi - lo, dst + lo, ink.tint);
                 return;
             }
-            (inside ? SampleInside : SampleEdge)(from, walk, hi - lo, row_.data());
-            Span(dst + lo, row_.data(), hi - lo, opaqueWords, ink);
+            (inside ? SampleInside : SampleEdge)(from, walk, hi - lo, samples);
+            Span(dst + lo, samples, hi - lo, opaqueWords, ink);
         };
         stretch(first, innerFirst, false);
         stretch(innerFirst, innerEnd, true);
@@ -203,15 +208,16 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
     }
 }
 
-void Raster::Fill(Rect r, std::uint32_t rgb, Ink ink) {
+void Raster::Fill(Rect r, std::uint32_t rgb, Ink ink, Rows rows) {
     int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, kWidth);
-    int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, kHeight);
+    int y0 = std::max(r.y, rows.top), y1 = std::min(r.y + r.h, rows.end);
     if (x0 >= x1 || y0 >= y1) return;
     std::uint32_t word = kOpaque | (rgb & 0xFFFFFFu);
     int n = x1 - x0;
-    std::fill(row_.begin(), row_.begin() + n, word);
+    std::uint32_t* colour = Scratch(rows);
+    std::fill(colour, colour + n, word);
     ink.opaque = true;
-    for (int row = y0; row < y1; ++row) Span(&pixels_[static_cast<std::size_t>(row) * kWidth + x0], row_.data(), n, true, ink);
+    for (int row = y0; row < y1; ++row) Span(&pixels_[static_cast<std::size_t>(row) * kWidth + x0], colour, n, true, ink);
 }
 
 }  // namespace plat::detail

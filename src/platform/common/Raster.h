@@ -22,32 +22,51 @@ struct Ink {
     bool opaque = false;  // the picture's alpha taken as 255 throughout
 };
 
+// The frame rows [top, end) a draw may touch, and which scratch row it works in: two
+// threads each paint their own band of the frame with their own scratch row.
+struct Rows {
+    int top, end, lane;
+};
+
 class Raster {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
+    static constexpr int kLanes = 2;  // threads that may paint at once, in disjoint rows
 
     Raster();
     const std::uint32_t* Pixels() const { return pixels_.data(); }
     std::uint32_t PixelAt(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kWidth + x]; }
-    void Clear(std::uint32_t rgb);
+    void Clear(std::uint32_t rgb) { Clear(rgb, kWhole); }
 
     // src of the sprite with its top-left at (x, y), unscaled.
-    void Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink);
+    void Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink) { Draw(sprite, src, x, y, ink, kWhole); }
     // src centred on (cx, cy), scaled, turned by angle radians clockwise on screen, mirrored
     // left to right first when flip; sampled bilinearly.
     void DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
-                    bool flip, Ink ink);
+                    bool flip, Ink ink) {
+        DrawTurned(sprite, src, cx, cy, scale, angle, flip, ink, kWhole);
+    }
     // Every pixel of r in colour 0xRRGGBB.
-    void Fill(Rect r, std::uint32_t rgb, Ink ink);
+    void Fill(Rect r, std::uint32_t rgb, Ink ink) { Fill(r, rgb, ink, kWhole); }
+
+    // The same, touching only the given rows: every pixel in them as the whole draw leaves it.
+    void Clear(std::uint32_t rgb, Rows rows);
+    void Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink, Rows rows);
+    void DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
+                    bool flip, Ink ink, Rows rows);
+    void Fill(Rect r, std::uint32_t rgb, Ink ink, Rows rows);
 
 private:
     // One row's span: src is straight words when ink.opaque, else premultiplied ones;
     // opaqueWords: every src word has alpha 255.
+    static constexpr Rows kWhole{0, kHeight, 0};
+
+    std::uint32_t* Scratch(Rows rows) { return &row_[static_cast<std::size_t>(rows.lane) * kWidth]; }
     void Span(std::uint32_t* dst, const std::uint32_t* src, int n, bool opaqueWords, Ink ink);
 
     std::vector<std::uint32_t> pixels_;
-    std::vector<std::uint32_t> row_;  // one row of samples or of a fill colour
+    std::vector<std::uint32_t> row_;  // each lane's row of samples or of a fill colour
 };
 
 }  // namespace plat::detail

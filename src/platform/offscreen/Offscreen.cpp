@@ -50,6 +50,7 @@ void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
 // Nothing to show: the picture stays in the surface until the next clear, so a frame can
 // still be saved after the pass that drew it.
 int Present() {
+    detail::Canvas::Get().Flush();  // the pass's frame is painted, as a shown one would be
     detail::EndStartupHeap();  // start-up is over with its first frame
     ++g_presents;
     return 0;
