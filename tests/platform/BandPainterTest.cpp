@@ -8,6 +8,8 @@
 
 #include "platform/common/BandPainter.h"
 
+#include "MakeInk.h"
+
 namespace {
 
 using plat::detail::BandPainter;
@@ -30,14 +32,6 @@ Sprite Picture(int w, int h) {
     Sprite s;
     EXPECT_TRUE(s.Make(w, h, std::move(px)));
     return s;
-}
-
-Ink MakeInk(Mix mix, Tint tint, bool opaque) {
-    Ink ink;
-    ink.mix = mix;
-    ink.tint = tint;
-    ink.opaque = opaque;
-    return ink;
 }
 
 // Draws that straddle the rows where the bands meet and every edge of the frame, in each mix.

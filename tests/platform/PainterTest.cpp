@@ -7,6 +7,8 @@
 
 #include "platform/common/Raster.h"
 
+#include "MakeInk.h"
+
 namespace {
 
 using plat::detail::Ink;
@@ -35,14 +37,6 @@ Sprite Ramp(int w, int h) {
 }
 
 std::uint32_t Rgb(const Raster& r, int x, int y) { return r.PixelAt(x, y) & 0xFFFFFF; }
-
-Ink MakeInk(Mix mix, Tint tint, bool opaque) {
-    Ink ink;
-    ink.mix = mix;
-    ink.tint = tint;
-    ink.opaque = opaque;
-    return ink;
-}
 
 TEST(Painter, EveryMixMatchesHandWorkedValues) {
     // Half see-through orange, 255/128/64 at alpha 128 (premultiplied 128/64/32), over grey
