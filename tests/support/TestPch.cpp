@@ -1,0 +1,1 @@
+// The headers every test program shares, compiled once for all of them.
