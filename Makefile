@@ -2,8 +2,9 @@
 BUILD ?= build
 PRESET ?= release
 JOBS ?= $(shell nproc)
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
-.PHONY: setup configure build run web serve test test-sanitized clean
+.PHONY: setup configure build run web serve test test-sanitized sanitized-suite clean
 
 setup:
 	@bash scripts/setup.sh
@@ -27,16 +28,25 @@ web: build
 serve: web
 	node tests/web/serve.js build-web 8000
 
-# Every test (the browser build's too), then every test but the windowed ones again under the sanitizers.
+# Every test (the browser build's too), then every test but the windowed ones again under the
+# sanitizers. The release tests mostly wait on windows, X servers and browsers, so they run more
+# at once than there are cores, and the sanitizer build compiles beside them at the lowest
+# priority. A failure in either suite fails the whole, after both have run.
 test: build web
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	@$(MAKE) --no-print-directory test-sanitized
+	@cmake --preset asan >/dev/null
+	@nice -n 19 cmake --build build-asan -j$(JOBS) >build-asan/build.log 2>&1 & asan=$$!; \
+	  (cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS)); release=$$?; \
+	  if ! wait $$asan; then tail -n 40 build-asan/build.log; exit 1; fi; \
+	  $(MAKE) --no-print-directory sanitized-suite && exit $$release
 
 # Every test but the windowed ones again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # on the data the release build made: the long soak of every mode and the fuzz corpora too.
 test-sanitized: build
 	@cmake --preset asan >/dev/null
 	@cmake --build build-asan -j$(JOBS)
+	@$(MAKE) --no-print-directory sanitized-suite
+
+sanitized-suite:
 	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS) -LE 'e2e|web'
 
