@@ -2,7 +2,6 @@
 BUILD ?= build
 PRESET ?= release
 JOBS ?= $(shell nproc)
-TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
 .PHONY: setup configure build run web serve test test-sanitized sanitized-suite clean
 
@@ -29,13 +28,13 @@ serve: web
 	node tests/web/serve.js build-web 8000
 
 # Every test (the browser build's too), then every test but the windowed ones again under the
-# sanitizers. The release tests mostly wait on windows, X servers and browsers, so they run more
-# at once than there are cores, and the sanitizer build compiles beside them at the lowest
-# priority. A failure in either suite fails the whole, after both have run.
+# sanitizers. The release tests mostly wait on windows, X servers and browsers, so the sanitizer
+# build compiles beside them at the lowest priority. A failure in either suite fails the whole,
+# after both have run.
 test: build web
 	@cmake --preset asan >/dev/null
 	@nice -n 19 cmake --build build-asan -j$(JOBS) >build-asan/build.log 2>&1 & asan=$$!; \
-	  (cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS)); release=$$?; \
+	  (cd $(BUILD) && ctest --output-on-failure -j$(JOBS)); release=$$?; \
 	  if ! wait $$asan; then tail -n 40 build-asan/build.log; exit 1; fi; \
 	  $(MAKE) --no-print-directory sanitized-suite && exit $$release
 
