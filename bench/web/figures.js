@@ -9,8 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const puppeteer = require(require.resolve('puppeteer-core', { paths: [path.join(__dirname, '../../tests/web')] }));
-const { serve } = require('../../tests/web/serve.js');
+const { openBrowser } = require('../../tests/web/browser.js');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
@@ -125,14 +124,7 @@ async function minute(browser, base) {
 async function main() {
   if (!only || only === 'sizes') sizes();
   if (only === 'sizes') return;
-  const server = await serve(dir, 0);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
-    protocolTimeout: kStepMs,
-  });
+  const { server, browser, base } = await openBrowser(dir, { sound: true, protocolTimeout: kStepMs });
   try {
     if (!only || only === 'start') await start(browser, base);
     if (!only || only === 'minute') await minute(browser, base);

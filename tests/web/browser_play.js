@@ -7,8 +7,7 @@
 // The page's trace (?trace=1) keeps zorble-sim's trace of each pass for the checks.
 // node browser_play.js BUILD_WEB_DIR
 'use strict';
-const puppeteer = require('puppeteer-core');
-const { serve } = require('./serve.js');
+const { openBrowser } = require('./browser.js');
 
 const dir = process.argv[2];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -66,13 +65,7 @@ const volumes = (page) => page.evaluate(() => Module.zorbleAudio.volumes);
 const titleDrawn = (l) => l.SceneState === 0 && (l.draws || []).some((d) => d[0] === 'img' && d[1] === 'title_back.png');
 
 async function main() {
-  const server = await serve(dir, 0);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
-  });
+  const { server, browser, base } = await openBrowser(dir, { sound: true });
   const errors = [];
   try {
     const page = await browser.newPage();

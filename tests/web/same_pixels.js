@@ -7,8 +7,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { serve } = require('./serve.js');
+const { openBrowser } = require('./browser.js');
 const { readPng } = require('./png.js');
 
 const [nativeSim, dataDir, webDir, scriptsDir] = process.argv.slice(2);
@@ -79,13 +78,7 @@ async function play(browser, base, c, dir) {
 }
 
 async function main() {
-  const server = await serve(webDir, 0);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--mute-audio'],
-  });
+  const { server, browser, base } = await openBrowser(webDir);
   try {
     for (const [i, c] of cases.entries()) {
       const dir = path.join(work, String(i));
