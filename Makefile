@@ -3,7 +3,7 @@ BUILD ?= build
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run web serve test test-sanitized sanitized-suite clean
+.PHONY: setup configure build run web web-build serve test test-sanitized sanitized-suite clean
 
 setup:
 	@bash scripts/setup.sh
@@ -19,6 +19,10 @@ run: build
 
 # The browser build in build-web/: the page, the game's module, data.dat, and zorble-sim.js.
 web: build
+	@$(MAKE) --no-print-directory web-build
+
+# The browser build alone, on the desktop build's data and tools already made.
+web-build:
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DZORBLE_DESKTOP_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j$(JOBS)
@@ -27,16 +31,10 @@ web: build
 serve: web
 	node tests/web/serve.js build-web 8000
 
-# Every test (the browser build's too), then every test but the windowed ones again under the
-# sanitizers. The release tests mostly wait on windows, X servers and browsers, so the sanitizer
-# build compiles beside them at the lowest priority. A failure in either suite fails the whole,
-# after both have run.
-test: build web
-	@cmake --preset asan >/dev/null
-	@nice -n 19 cmake --build build-asan -j$(JOBS) >build-asan/build.log 2>&1 & asan=$$!; \
-	  (cd $(BUILD) && ctest --output-on-failure -j$(JOBS)); release=$$?; \
-	  if ! wait $$asan; then tail -n 40 build-asan/build.log; exit 1; fi; \
-	  $(MAKE) --no-print-directory sanitized-suite && exit $$release
+# Every test, the browser build's too, then every test but the windowed ones again under the
+# sanitizers: scripts/test.sh says how they share the machine.
+test: build
+	@bash scripts/test.sh $(BUILD) $(JOBS)
 
 # Every test but the windowed ones again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # on the data the release build made: the long soak of every mode and the fuzz corpora too.

@@ -69,8 +69,8 @@ void BandPainter::Fill(Raster& raster, Rect r, std::uint32_t rgb, Ink ink) {
     Keep(raster, nullptr, command);
 }
 
-void BandPainter::PaintBand(int band) {
-    Rows rows{band * Raster::kHeight / kBands, (band + 1) * Raster::kHeight / kBands, band};
+void BandPainter::PaintBand(int band, int lane) {
+    Rows rows{band * Raster::kHeight / kBands, (band + 1) * Raster::kHeight / kBands, lane};
     Raster& raster = *raster_;
     for (const Command& c : commands_) {
         switch (c.kind) {
@@ -84,11 +84,11 @@ void BandPainter::PaintBand(int band) {
     }
 }
 
-bool BandPainter::PaintNext(std::unique_lock<std::mutex>& lock) {
+bool BandPainter::PaintNext(std::unique_lock<std::mutex>& lock, int lane) {
     if (next_ >= kBands) return false;
     int band = next_++;
     lock.unlock();
-    PaintBand(band);
+    PaintBand(band, lane);
     lock.lock();
     if (++finished_ == kBands) done_.notify_one();
     return true;
@@ -103,8 +103,8 @@ void BandPainter::Paint() {
     ++generation_;
     if (started_) wake_.notify_one();
     // Whichever thread comes first takes a band: a worker kept waiting by a busy machine
-    // leaves both to the caller.
-    while (PaintNext(lock)) {
+    // leaves them all to the caller.
+    while (PaintNext(lock, kCallerLane)) {
     }
     done_.wait(lock, [this] { return finished_ == kBands; });
     lock.unlock();
@@ -134,7 +134,7 @@ void BandPainter::Work() {
         wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
         if (stopping_) return;
         seen = generation_;
-        while (PaintNext(lock)) {
+        while (PaintNext(lock, kWorkerLane)) {
         }
     }
 }

@@ -1,8 +1,10 @@
-// The software frame's draws, kept in order until the frame is needed and then painted in
-// two bands of rows at once: by a long-lived worker thread and by the caller. Each band
-// takes every draw in the same order and touches only its own rows, so the frame comes out
-// the same as when painted draw by draw on one thread. Where threads are unavailable (the
-// browser build) or ZORBLE_PAINT_THREADS=1 asks for it, the caller paints both bands.
+// The software frame's draws, kept in order until the frame is needed and then painted band
+// by band of rows, by a long-lived worker thread and by the caller at once: each takes the
+// next band nobody has taken, so a band crowded with pictures or a worker kept off its core
+// costs no more than one band's wait. Each band takes every draw in the same order and
+// touches only its own rows, so the frame comes out the same as when painted draw by draw
+// on one thread. Where threads are unavailable (the browser build) or ZORBLE_PAINT_THREADS=1
+// asks for it, the caller paints every band.
 #pragma once
 #include <pthread.h>
 
@@ -40,7 +42,8 @@ public:
     bool Threaded() const { return started_; }
 
 private:
-    static constexpr int kBands = Raster::kLanes;
+    static constexpr int kBands = 8;
+    static constexpr int kCallerLane = 0, kWorkerLane = 1;  // whose scratch row a band uses
 
     enum class Kind : std::uint8_t { Clear, Draw, Turned, Fill };
     struct Command {
@@ -55,10 +58,10 @@ private:
     };
 
     void Keep(Raster& raster, const std::vector<Sprite>* pictures, const Command& command);
-    void PaintBand(int band);
+    void PaintBand(int band, int lane);
     // Takes the next band not yet painted and paints it, lock held around the taking; false
     // when none is left.
-    bool PaintNext(std::unique_lock<std::mutex>& lock);
+    bool PaintNext(std::unique_lock<std::mutex>& lock, int lane);
     void Start();
     static void* WorkerMain(void* self);
     void Work();

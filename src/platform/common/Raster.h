@@ -23,7 +23,7 @@ struct Ink {
 };
 
 // The frame rows [top, end) a draw may touch, and which scratch row it works in: two
-// threads each paint their own band of the frame with their own scratch row.
+// threads paint disjoint bands of the frame at once, each with a scratch row of its own.
 struct Rows {
     int top, end, lane;
 };
