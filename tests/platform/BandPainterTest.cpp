@@ -1,5 +1,6 @@
-// Painting the kept draws in two bands of rows, on two threads or one, gives the frame that
-// painting each draw at once gives, to the last bit.
+// Painting the kept draws band by band of rows, on two threads or one, gives the frame that
+// painting each draw at once gives, to the last bit; so do turned pictures drawn again from
+// their kept samples.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,6 +35,12 @@ Sprite Picture(int w, int h) {
     return s;
 }
 
+std::vector<Sprite> OnePicture(int w, int h) {
+    std::vector<Sprite> p;
+    p.push_back(Picture(w, h));
+    return p;
+}
+
 // Draws that straddle the rows where the bands meet and every edge of the frame, in each mix.
 struct Draw {
     enum { Plain, Turned, Fill } kind;
@@ -58,11 +65,7 @@ const Draw kDraws[] = {
 };
 
 TEST(BandPainter, KeptDrawsPaintTheFrameEachDrawPaintsAtOnce) {
-    const std::vector<Sprite> pictures = [] {
-        std::vector<Sprite> p;
-        p.push_back(Picture(90, 70));
-        return p;
-    }();
+    const std::vector<Sprite> pictures = OnePicture(90, 70);
     const Rect src{5, 3, 80, 64};
     Raster want;
     want.Clear(0x102030);
@@ -92,6 +95,51 @@ TEST(BandPainter, KeptDrawsPaintTheFrameEachDrawPaintsAtOnce) {
         // Painted again with nothing kept, the frame stays.
         bands.Paint();
         EXPECT_EQ(std::memcmp(got.Pixels(), want.Pixels(), sizeof(std::uint32_t) * Raster::kWidth * Raster::kHeight), 0);
+    }
+    unsetenv("ZORBLE_PAINT_THREADS");
+}
+
+// A burst's fragments: one picture at a few angles, drawn again and again about whole-pixel
+// centres (the second sighting on is drawn from kept samples), among centres between pixels,
+// by the frame's sides, across band seams, mirrored, added and tinted; then more ways of
+// turning it than there is room for, so the kept samples are dropped and made again.
+TEST(BandPainter, TurnedPicturesDrawnAgainPaintAsTheFirstTime) {
+    const std::vector<Sprite> pictures = OnePicture(31, 24);
+    const Rect src{0, 0, 31, 24};
+    struct Turned {
+        double x, y, scale, angle;
+        bool flip;
+        Ink ink;
+    };
+    std::vector<Turned> draws;
+    const double centres[][2] = {{100, 74}, {400, 300}, {401, 226}, {12, 150}, {795, 450}, {250, 2},
+                                 {620, 598}, {333.5, 200}, {150, 420.25}, {18, 500}};
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < 10; ++k) {
+            const double* c = centres[(k + round) % 10];
+            Ink ink = MakeInk(k % 3 == 0 ? Mix::Add : Mix::Over, k % 2 ? kFull : kTinted, false);
+            draws.push_back({c[0], c[1], k % 4 == 3 ? 1.5 : 1.0, double(k % 4), k % 5 == 0, ink});
+        }
+    for (int k = 0; k < 1200; ++k)  // each way twice: kept, then drawn from what was kept
+        draws.push_back({double(40 + k % 700), double(40 + k / 3 % 500), 1.0, 0.001 * (k / 2), false,
+                         MakeInk(Mix::Over, kHalf, false)});
+    Raster want;
+    want.Clear(0x203040);
+    for (const Turned& d : draws) want.DrawTurned(pictures[0], src, d.x, d.y, d.scale, d.angle, d.flip, d.ink);
+    for (const char* threads : {"", "1"}) {
+        SCOPED_TRACE(std::string("ZORBLE_PAINT_THREADS=") + threads);
+        setenv("ZORBLE_PAINT_THREADS", threads, 1);
+        Raster got;
+        BandPainter bands;
+        for (int pass = 0; pass < 2; ++pass) {  // the second pass finds the first's samples kept
+            bands.Clear(got, 0x203040);
+            for (const Turned& d : draws)
+                bands.DrawTurned(got, pictures, 0, src, d.x, d.y, d.scale, d.angle, d.flip, d.ink);
+            bands.Paint();
+            EXPECT_EQ(std::memcmp(got.Pixels(), want.Pixels(), sizeof(std::uint32_t) * Raster::kWidth * Raster::kHeight),
+                      0)
+                << "pass " << pass;
+        }
     }
     unsetenv("ZORBLE_PAINT_THREADS");
 }

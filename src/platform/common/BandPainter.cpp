@@ -47,6 +47,19 @@ void BandPainter::Draw(Raster& raster, const std::vector<Sprite>& pictures, int 
 
 void BandPainter::DrawTurned(Raster& raster, const std::vector<Sprite>& pictures, int picture, Rect src,
                              double cx, double cy, double scale, double angle, bool flip, Ink ink) {
+    if (!ink.opaque) {  // an opaque draw's see-through samples would still darken
+        const Sprite& sprite = pictures[static_cast<std::size_t>(picture)];
+        if (const TurnedCache::Entry* sampled = turned_.Find(&pictures, sprite, picture, src, cx, cy, scale, angle, flip)) {
+            Command command{};
+            command.kind = Kind::Sampled;
+            command.sampled = sampled;
+            command.x = static_cast<int>(cx);
+            command.y = static_cast<int>(cy);
+            command.ink = ink;
+            Keep(raster, &pictures, command);
+            return;
+        }
+    }
     Command command{};
     command.kind = Kind::Turned;
     command.picture = picture;
@@ -79,6 +92,9 @@ void BandPainter::PaintBand(int band, int lane) {
             case Kind::Turned:
                 raster.DrawTurned((*pictures_)[c.picture], c.src, c.cx, c.cy, c.scale, c.angle, c.flip, c.ink, rows);
                 break;
+            case Kind::Sampled:
+                raster.DrawSamples(c.sampled->box, c.sampled->words, c.sampled->rows, c.x, c.y, c.ink, rows);
+                break;
             case Kind::Fill: raster.Fill(c.src, c.rgb, c.ink, rows); break;
         }
     }
@@ -109,6 +125,13 @@ void BandPainter::Paint() {
     done_.wait(lock, [this] { return finished_ == kBands; });
     lock.unlock();
     commands_.clear();
+    // Room for the next frame's new ways of turning: all is made again as it is drawn.
+    if (turned_.Crowded()) turned_.Forget();
+}
+
+void BandPainter::Forget() {
+    Paint();  // the kept draws may use the samples
+    turned_.Forget();
 }
 
 void BandPainter::Start() {

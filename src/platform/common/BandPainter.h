@@ -15,6 +15,7 @@
 
 #include "platform/common/Raster.h"
 #include "platform/common/Sprite.h"
+#include "platform/common/TurnedCache.h"
 
 namespace plat::detail {
 
@@ -38,6 +39,8 @@ public:
     void Fill(Raster& raster, Rect r, std::uint32_t rgb, Ink ink);
     // Paints every draw kept so far.
     void Paint();
+    // After pictures were added or changed: turned samples kept of them go.
+    void Forget();
     // Whether a worker thread paints a band (known after the first Paint).
     bool Threaded() const { return started_; }
 
@@ -45,7 +48,7 @@ private:
     static constexpr int kBands = 8;
     static constexpr int kCallerLane = 0, kWorkerLane = 1;  // whose scratch row a band uses
 
-    enum class Kind : std::uint8_t { Clear, Draw, Turned, Fill };
+    enum class Kind : std::uint8_t { Clear, Draw, Turned, Sampled, Fill };
     struct Command {
         Kind kind;
         bool flip;
@@ -55,6 +58,7 @@ private:
         std::uint32_t rgb;
         Ink ink;
         double cx, cy, scale, angle;
+        const TurnedCache::Entry* sampled;
     };
 
     void Keep(Raster& raster, const std::vector<Sprite>* pictures, const Command& command);
@@ -67,6 +71,7 @@ private:
     void Work();
 
     std::vector<Command> commands_;
+    TurnedCache turned_;
     Raster* raster_ = nullptr;
     const std::vector<Sprite>* pictures_ = nullptr;
 

@@ -280,6 +280,7 @@ void Canvas::PageChanged(int picture, Rect r) {
     Sprite* page = Page(picture);
     if (!page) return;
     page->Remake(r.y, r.y + r.h);
+    bands_.Forget();  // no turned samples of the page as it was
     if (gpu_) gpu_->Refresh(picture, *page, r);
 }
 

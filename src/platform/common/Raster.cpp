@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/common/TurnedSpans.h"
 
@@ -117,94 +118,211 @@ void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink, Rows ro
     }
 }
 
-void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
-                        bool flip, Ink ink, Rows rows) {
-    int ignoredX = 0, ignoredY = 0;
-    if (!sprite.HasPixels() || !ClipToSprite(sprite, src, ignoredX, ignoredY)) return;
-    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle) || !std::isfinite(cx) ||
-        !std::isfinite(cy))
-        return;
-    double c = std::cos(angle), s = std::sin(angle);
-    double halfW = src.w * scale / 2.0, halfH = src.h * scale / 2.0;
-    // The turned rectangle's bounds on screen, cut to the frame.
-    double reachX = std::abs(halfW * c) + std::abs(halfH * s), reachY = std::abs(halfW * s) + std::abs(halfH * c);
-    double top = std::max(cy - reachY, static_cast<double>(rows.top));
-    double bottom = std::min(cy + reachY, static_cast<double>(rows.end));
-    double left = std::max(cx - reachX, 0.0), right = std::min(cx + reachX, static_cast<double>(kWidth));
-    if (top >= bottom || left >= right) return;
-    // From a pixel's centre back into the picture: turned back, unscaled, from its centre.
-    double du = c / scale, dv = -s / scale;  // per pixel to the right
-    if (flip) du = -du;
-    const std::uint32_t* pixels = ink.opaque ? sprite.Straight() : sprite.Premul();
-    Texels from{pixels + static_cast<std::size_t>(src.y) * sprite.Width() + src.x, sprite.Width(), src.w, src.h};
-    int rowFirst = static_cast<int>(std::floor(top)), rowEnd = static_cast<int>(std::ceil(bottom));
-    int colFirst = static_cast<int>(std::floor(left)), colEnd = static_cast<int>(std::ceil(right));
-    Axis along(du), down(dv);
-    // Samples whose four taps all miss what is drawn of the part are 0 and change nothing
-    // over or added: a pixel beyond a texel of that box's edge is skipped.
-    Rect solid{-1, -1, src.w + 2, src.h + 2};
-    if (!ink.opaque) {
-        solid = SolidPart(sprite, src);
-        if (solid.w == 0) return;
-        solid = Rect{solid.x - 1, solid.y - 1, solid.w + 2, solid.h + 2};
+namespace {
+
+// One row of a turned draw: the picture position at the centre of the draw's first column,
+// and its frame columns: [first, end) reach the picture, [innerFirst, innerEnd) with all
+// four taps inside it, [keepFirst, keepEnd) may show something.
+struct TurnedRow {
+    double u, v;
+    int first, innerFirst, innerEnd, end, keepFirst, keepEnd;
+};
+
+// A turned draw worked out once, row by row after: from a frame pixel's centre back into the
+// picture, turned back, unscaled, from its centre.
+class Turn {
+public:
+    Turn(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle, bool flip, bool opaque)
+        : src_(src), cx_(cx), cy_(cy), scale_(scale), flip_(flip), opaque_(opaque), c_(std::cos(angle)),
+          s_(std::sin(angle)), along_(0), down_(0) {
+        double halfW = src.w * scale / 2.0, halfH = src.h * scale / 2.0;
+        reachX_ = std::abs(halfW * c_) + std::abs(halfH * s_);
+        reachY_ = std::abs(halfW * s_) + std::abs(halfH * c_);
+        du_ = c_ / scale;
+        dv_ = -s_ / scale;  // per pixel to the right
+        if (flip) du_ = -du_;
+        const std::uint32_t* pixels = opaque ? sprite.Straight() : sprite.Premul();
+        from_ = Texels{pixels + static_cast<std::size_t>(src.y) * sprite.Width() + src.x, sprite.Width(), src.w, src.h};
     }
-    double unscale = 1.0 / scale;
-    std::int64_t stepU = Fixed(du), stepV = Fixed(dv);
-    bool opaqueWords = ink.opaque && !sprite.SeeThrough();
-    std::uint32_t* samples = Scratch(rows);
-    for (int row = rowFirst; row < rowEnd; ++row) {
+
+    // The turned rectangle's bounds on screen cut to [top, bottom) × [left, right): false when
+    // nothing is left.
+    bool Cut(double top, double bottom, double left, double right) {
+        top = std::max(cy_ - reachY_, top);
+        bottom = std::min(cy_ + reachY_, bottom);
+        left = std::max(cx_ - reachX_, left);
+        right = std::min(cx_ + reachX_, right);
+        if (top >= bottom || left >= right) return false;
+        rowFirst = static_cast<int>(std::floor(top));
+        rowEnd = static_cast<int>(std::ceil(bottom));
+        colFirst = static_cast<int>(std::floor(left));
+        colEnd = static_cast<int>(std::ceil(right));
+        return true;
+    }
+    double ReachX() const { return reachX_; }
+    double ReachY() const { return reachY_; }
+
+    // After a Cut: what of the picture shows (false when nothing) and the fixed-point steps.
+    bool Ready(const Sprite& sprite) {
+        along_ = Axis(du_);
+        down_ = Axis(dv_);
+        // Samples whose four taps all miss what is drawn of the part are 0 and change nothing
+        // over or added: a pixel beyond a texel of that box's edge is skipped.
+        solid_ = Rect{-1, -1, src_.w + 2, src_.h + 2};
+        if (!opaque_) {
+            solid_ = SolidPart(sprite, src_);
+            if (solid_.w == 0) return false;
+            solid_ = Rect{solid_.x - 1, solid_.y - 1, solid_.w + 2, solid_.h + 2};
+        }
+        unscale_ = 1.0 / scale_;
+        stepU_ = Fixed(du_);
+        stepV_ = Fixed(dv_);
+        return true;
+    }
+
+    // Row row's stretches: false when nothing of it shows.
+    bool Row(int row, TurnedRow& r) const {
         // Picture position at the centre of pixel (colFirst, row).
-        double dx = colFirst + 0.5 - cx, dy = row + 0.5 - cy;
-        double u = (dx * c + dy * s) * unscale, v = (-dx * s + dy * c) * unscale;
-        if (flip) u = -u;
-        u += src.w / 2.0;
-        v += src.h / 2.0;
+        double dx = colFirst + 0.5 - cx_, dy = row + 0.5 - cy_;
+        double u = (dx * c_ + dy * s_) * unscale_, v = (-dx * s_ + dy * c_) * unscale_;
+        if (flip_) u = -u;
+        u += src_.w / 2.0;
+        v += src_.h / 2.0;
         double lo = 0, hi = colEnd - colFirst;
-        Inside(u, along, src.w, lo, hi);
-        Inside(v, down, src.h, lo, hi);
-        if (!(lo < hi)) continue;
+        Inside(u, along_, src_.w, lo, hi);
+        Inside(v, down_, src_.h, lo, hi);
+        if (!(lo < hi)) return false;
         int first = Ceil(lo), end = Ceil(hi);
-        if (first >= end) continue;
+        if (first >= end) return false;
         // Where all four texels lie inside the picture no clamping is needed; a little
         // margin keeps the fixed-point steps' drift inside too.
         double innerLo = first, innerHi = end;
-        Inside(u - 0.5 - kMargin, along, src.w - 1 - 2 * kMargin, innerLo, innerHi);
-        Inside(v - 0.5 - kMargin, down, src.h - 1 - 2 * kMargin, innerLo, innerHi);
+        Inside(u - 0.5 - kMargin, along_, src_.w - 1 - 2 * kMargin, innerLo, innerHi);
+        Inside(v - 0.5 - kMargin, down_, src_.h - 1 - 2 * kMargin, innerLo, innerHi);
         int innerFirst = innerLo < innerHi ? Ceil(innerLo) : end;
         int innerEnd = innerLo < innerHi ? std::max(Ceil(innerHi), innerFirst) : end;
         double keepLo = first, keepHi = end;
-        Inside(u - solid.x, along, solid.w, keepLo, keepHi);
-        Inside(v - solid.y, down, solid.h, keepLo, keepHi);
-        if (!(keepLo < keepHi)) continue;
+        Inside(u - solid_.x, along_, solid_.w, keepLo, keepHi);
+        Inside(v - solid_.y, down_, solid_.h, keepLo, keepHi);
+        if (!(keepLo < keepHi)) return false;
         int keepFirst = std::max(first, static_cast<int>(std::floor(keepLo)));
         int keepEnd = std::min(end, Ceil(keepHi) + 1);
-        if (keepFirst >= keepEnd) continue;
-        // Fixed point from here, sampling between texel centres. Each stretch steps on from
-        // where it starts, so a skipped head moves it on by whole steps: the same samples.
-        std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + colFirst];
+        if (keepFirst >= keepEnd) return false;
+        r = TurnedRow{u, v, first, innerFirst, innerEnd, end, keepFirst, keepEnd};
+        return true;
+    }
+
+    // The row's samples [lo, hi) of its stretch starting at a, in fixed point. Each stretch
+    // steps on from where it starts, so a skipped head moves it on by whole steps: the same
+    // samples.
+    Walk WalkAt(const TurnedRow& r, int a, int lo) const {
+        return Walk{Fixed(r.u + a * du_ - 0.5) + (lo - a) * stepU_, Fixed(r.v + a * dv_ - 0.5) + (lo - a) * stepV_,
+                    stepU_, stepV_};
+    }
+    const Texels& From() const { return from_; }
+
+    int rowFirst = 0, rowEnd = 0, colFirst = 0, colEnd = 0;
+
+private:
+    Rect src_;
+    double cx_, cy_, scale_;
+    bool flip_, opaque_;
+    double c_, s_, reachX_, reachY_, du_ = 0, dv_ = 0, unscale_ = 0;
+    Axis along_, down_;
+    Rect solid_;
+    std::int64_t stepU_ = 0, stepV_ = 0;
+    Texels from_{};
+};
+
+bool Usable(const Sprite& sprite, Rect& src, double cx, double cy, double scale, double angle) {
+    int ignoredX = 0, ignoredY = 0;
+    return sprite.HasPixels() && ClipToSprite(sprite, src, ignoredX, ignoredY) && scale > 0 && std::isfinite(scale) &&
+           std::isfinite(angle) && std::isfinite(cx) && std::isfinite(cy);
+}
+
+}  // namespace
+
+void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
+                        bool flip, Ink ink, Rows rows) {
+    if (!Usable(sprite, src, cx, cy, scale, angle)) return;
+    Turn turn(sprite, src, cx, cy, scale, angle, flip, ink.opaque);
+    if (!turn.Cut(rows.top, rows.end, 0.0, kWidth) || !turn.Ready(sprite)) return;
+    bool opaqueWords = ink.opaque && !sprite.SeeThrough();
+    std::uint32_t* samples = Scratch(rows);
+    TurnedRow r{};
+    for (int row = turn.rowFirst; row < turn.rowEnd; ++row) {
+        if (!turn.Row(row, r)) continue;
+        std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + turn.colFirst];
         // The next row is mixed over about the same stretch: its frame pixels are asked for
         // now, as the frame is larger than the nearer caches.
-        if (row + 1 < rowEnd)
-            for (int x = keepFirst; x < keepEnd; x += kWordsPerLine) __builtin_prefetch(dst + kWidth + x, 1);
+        if (row + 1 < turn.rowEnd)
+            for (int x = r.keepFirst; x < r.keepEnd; x += kWordsPerLine) __builtin_prefetch(dst + kWidth + x, 1);
         auto stretch = [&](int a, int b, bool inside) {
-            int lo = std::max(a, keepFirst), hi = std::min(b, keepEnd);
+            int lo = std::max(a, r.keepFirst), hi = std::min(b, r.keepEnd);
             if (lo >= hi) return;
-            Walk walk{Fixed(u + a * du - 0.5) + (lo - a) * stepU, Fixed(v + a * dv - 0.5) + (lo - a) * stepV, stepU,
-                      stepV};
+            Walk walk = turn.WalkAt(r, a, lo);
             if (inside && !ink.opaque) {
                 // Mixed as they are sampled: no row of samples in between.
                 if (ink.mix == Mix::Add)
-                    AddInside(from, walk, hi - lo, dst + lo, ink.tint);
+                    AddInside(turn.From(), walk, hi - lo, dst + lo, ink.tint);
                 else
-                    BlendInside(from, walk, hi - lo, dst + lo, ink.tint);
+                    BlendInside(turn.From(), walk, hi - lo, dst + lo, ink.tint);
                 return;
             }
-            (inside ? SampleInside : SampleEdge)(from, walk, hi - lo, samples);
+            (inside ? SampleInside : SampleEdge)(turn.From(), walk, hi - lo, samples);
             Span(dst + lo, samples, hi - lo, opaqueWords, ink);
         };
-        stretch(first, innerFirst, false);
-        stretch(innerFirst, innerEnd, true);
-        stretch(innerEnd, end, false);
+        stretch(r.first, r.innerFirst, false);
+        stretch(r.innerFirst, r.innerEnd, true);
+        stretch(r.innerEnd, r.end, false);
+    }
+}
+
+bool Raster::TurnedBoxAt(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
+                         TurnedBox& box) {
+    if (cx != std::floor(cx) || cy != std::floor(cy) || !Usable(sprite, src, cx, cy, scale, angle)) return false;
+    Turn turn(sprite, src, cx, cy, scale, angle, false, false);
+    double infinity = std::numeric_limits<double>::infinity();
+    // The frame's sides would move the columns' first position and so the samples.
+    if (cx - turn.ReachX() < 0 || cx + turn.ReachX() > kWidth || !turn.Cut(-infinity, infinity, 0.0, kWidth))
+        return false;
+    box = TurnedBox{turn.colFirst - static_cast<int>(cx), turn.rowFirst - static_cast<int>(cy),
+                    turn.colEnd - turn.colFirst, turn.rowEnd - turn.rowFirst};
+    return true;
+}
+
+void Raster::SampleTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle, bool flip,
+                          const TurnedBox& box, std::uint32_t* words, SampleRow* rows) {
+    for (int k = 0; k < box.height; ++k) rows[k] = SampleRow{0, 0};
+    if (!Usable(sprite, src, cx, cy, scale, angle)) return;
+    Turn turn(sprite, src, cx, cy, scale, angle, flip, false);
+    double infinity = std::numeric_limits<double>::infinity();
+    if (!turn.Cut(-infinity, infinity, 0.0, kWidth) || !turn.Ready(sprite)) return;
+    TurnedRow r{};
+    for (int k = 0; k < box.height; ++k) {
+        if (!turn.Row(turn.rowFirst + k, r)) continue;
+        std::uint32_t* out = words + static_cast<std::size_t>(k) * box.width;
+        auto stretch = [&](int a, int b, bool inside) {
+            int lo = std::max(a, r.keepFirst), hi = std::min(b, r.keepEnd);
+            if (lo < hi) (inside ? SampleInside : SampleEdge)(turn.From(), turn.WalkAt(r, a, lo), hi - lo, out + lo);
+        };
+        stretch(r.first, r.innerFirst, false);
+        stretch(r.innerFirst, r.innerEnd, true);
+        stretch(r.innerEnd, r.end, false);
+        rows[k] = SampleRow{r.keepFirst, r.keepEnd};
+    }
+}
+
+void Raster::DrawSamples(const TurnedBox& box, const std::uint32_t* words, const SampleRow* rowsOf, int cx, int cy,
+                         Ink ink, Rows rows) {
+    int top = cy + box.top;
+    int first = std::max(top, rows.top), end = std::min(top + box.height, rows.end);
+    for (int row = first; row < end; ++row) {
+        const SampleRow& r = rowsOf[row - top];
+        if (r.first >= r.end) continue;
+        std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + cx + box.left];
+        Span(dst + r.first, words + static_cast<std::size_t>(row - top) * box.width + r.first, r.end - r.first, false,
+             ink);
     }
 }
 

@@ -28,6 +28,16 @@ struct Rows {
     int top, end, lane;
 };
 
+// Where a turned draw's samples lie about its centre, in whole pixels.
+struct TurnedBox {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const TurnedBox&) const = default;
+};
+// The samples [first, end) of a row of that box that may show.
+struct SampleRow {
+    int first = 0, end = 0;
+};
+
 class Raster {
 public:
     static constexpr int kWidth = 800;
@@ -56,6 +66,18 @@ public:
     void DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
                     bool flip, Ink ink, Rows rows);
     void Fill(Rect r, std::uint32_t rgb, Ink ink, Rows rows);
+
+    // A turned draw about a whole-pixel centre, left whole by the frame's left and right
+    // sides, samples the same wherever it is: its box then, else false.
+    static bool TurnedBoxAt(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
+                            TurnedBox& box);
+    // Such a draw's premultiplied samples, box.width words a row, and each row's stretch.
+    static void SampleTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
+                             bool flip, const TurnedBox& box, std::uint32_t* words, SampleRow* rows);
+    // Those samples mixed about (cx, cy) as the draw itself would mix them, seen through ink
+    // (never opaque).
+    void DrawSamples(const TurnedBox& box, const std::uint32_t* words, const SampleRow* rowsOf, int cx, int cy, Ink ink,
+                     Rows rows);
 
 private:
     // One row's span: src is straight words when ink.opaque, else premultiplied ones;
