@@ -2,17 +2,18 @@
 # Every test, the browser build's too (both builds made), then every test but the windowed and
 # browser ones again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Most of the first suite's time goes on waiting for windows, X servers and browsers, which run
-# one at a time; so the sanitizer build, and its suite after it, run beside it at the lowest
-# priority and take only the cores it leaves idle. A failure anywhere fails the whole, after
-# both have run.
+# one at a time; so the sanitizer build, and its suite after it, run beside it at a lower
+# priority (nice 10: a waking game or browser of the first suite still takes a core from them
+# at once, yet they are not starved as at nice 19, where they ran on well after it ended). A
+# failure anywhere fails the whole, after both have run.
 # usage: test.sh BUILD_DIR JOBS
 set -uo pipefail
 build=$1 jobs=$2
 cd "$(dirname "$0")/.."
 cmake --preset asan >/dev/null || exit 1
 
-(nice -n 19 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 || exit 2
- nice -n 19 make --no-print-directory sanitized-suite JOBS="$jobs" >build-asan/suite.log 2>&1) &
+(nice -n 10 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 || exit 2
+ nice -n 10 make --no-print-directory sanitized-suite JOBS="$jobs" >build-asan/suite.log 2>&1) &
 sanitized=$!
 
 failed=0
