@@ -33,7 +33,7 @@ serve: web
 
 # Every test, the browser build's too, then every test but the windowed ones again under the
 # sanitizers: scripts/test.sh says how they share the machine.
-test: configure
+test: build web
 	@bash scripts/test.sh $(BUILD) $(JOBS)
 
 # Every test but the windowed ones again under AddressSanitizer and UndefinedBehaviorSanitizer,
