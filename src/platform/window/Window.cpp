@@ -75,11 +75,11 @@ void SetIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-// A GPU renderer on a software rasteriser (Mesa's llvmpipe, softpipe or swrast, as on a
-// virtual machine or a remote desktop) or SDL's own software renderer: our painter is faster.
-bool SoftwareRenderer(SDL_Renderer* renderer) {
+// A GPU renderer on a software rasteriser: Mesa's llvmpipe, softpipe or swrast, as on a
+// virtual machine or a remote desktop.
+bool OnSoftwareRasteriser(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return false;
     if (std::strncmp(info.name, "opengl", 6) != 0) return false;
     constexpr unsigned kGlRenderer = 0x1F01;
     using GetString = const unsigned char* (*)(unsigned);
@@ -88,6 +88,23 @@ bool SoftwareRenderer(SDL_Renderer* renderer) {
     if (!name) return false;
     const char* text = reinterpret_cast<const char*>(name);
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "swrast");
+}
+
+// SDL's own software renderer or a software rasteriser: our painter is faster.
+bool SoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    return OnSoftwareRasteriser(renderer);
+}
+
+// SDL's software renderer writing straight into the window (on X, shared-memory images),
+// not through a GPU renderer of its own; where the display offers no such way, the usual one.
+SDL_Renderer* MakeSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
 }
 
 // ZORBLE_PAINTER=gpu keeps the GPU painter even on a software rasteriser: the tests under
@@ -188,7 +205,15 @@ int InitKit() {
     if (!session.window) return FailSdl("cannot open the window");
     SetIcon(session.window);
     session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!session.renderer) session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
+    if (session.renderer && !GpuPainterAsked() && OnSoftwareRasteriser(session.renderer)) {
+        // There, showing the picture cost more than painting it (a textured quad through
+        // the rasteriser each pass); a plain copy into the window costs a fraction of that.
+        SDL_DestroyRenderer(session.renderer);
+        session.renderer = MakeSoftwareRenderer(session.window);
+        if (!session.renderer)
+            session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (!session.renderer) session.renderer = MakeSoftwareRenderer(session.window);
     if (!session.renderer) return FailSdl("cannot draw in the window");
     detail::ApplyWindowMode();
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -203,6 +228,7 @@ int InitKit() {
         session.frame = SDL_CreateTexture(session.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                           detail::Raster::kWidth, detail::Raster::kHeight);
         if (!session.frame) return FailSdl("cannot make the picture");
+        SDL_SetTextureBlendMode(session.frame, SDL_BLENDMODE_NONE);  // opaque: copied, not mixed
         detail::Canvas::Get().Open(nullptr);
     } else {
         g_gpu = std::make_unique<detail::GpuPainter>(session.renderer);
