@@ -19,7 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-// Passes per mode, set by the build: the sanitized build runs the long soak.
+// Passes per mode, set by the build.
 constexpr int kPasses = ZORBLE_SOAK_PASSES;
 
 using menu_keys::kCreatureOnePlayer;
