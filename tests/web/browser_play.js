@@ -17,14 +17,26 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-async function trace(page) {
-  const text = await page.evaluate(() => {
+// The trace's newest line. The trace grows by every pass and its draws: only its end is read
+// (the whole of it, read and parsed at every look, cost a core through a match).
+async function last(page) {
+  const line = await page.evaluate(() => {
     Module._zorble_trace_flush();
-    return Module.FS.readFile('/trace.jsonl', { encoding: 'utf8' });
+    const FS = Module.FS;
+    const size = FS.stat('/trace.jsonl').size;
+    for (let chunk = 1 << 16; ; chunk *= 4) {
+      const start = Math.max(0, size - chunk);
+      const bytes = new Uint8Array(size - start);
+      const stream = FS.open('/trace.jsonl', 'r');
+      FS.read(stream, bytes, 0, bytes.length, start);
+      FS.close(stream);
+      const text = new TextDecoder().decode(bytes).trimEnd();
+      const cut = text.lastIndexOf('\n');
+      if (cut >= 0 || start === 0) return text.slice(cut + 1);
+    }
   });
-  return text.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+  return JSON.parse(line);
 }
-const last = async (page) => (await trace(page)).at(-1);
 
 // Waits until the newest trace line satisfies want, up to ms.
 async function until(page, want, ms) {
