@@ -2,6 +2,7 @@
 // after it the match goes on exactly as it would have without it, at its normal speed.
 #include <gtest/gtest.h>
 
+#include "MenuKeys.h"
 #include "Scenario.h"
 
 using nlohmann::json;
@@ -9,8 +10,7 @@ using nlohmann::json;
 namespace {
 
 // Two players, play from pass 205; both swords busy so that objects are cut.
-const std::string kTwoPlayers =
-    "20 +Z\n21 -Z\n22 +DOWN\n23 -DOWN\n24 +Z\n25 -Z\n"
+const std::string kBusyMatch = menu_keys::kTwoPlayers +
     "300 +RSHIFT +LSHIFT\n301 -RSHIFT -LSHIFT\n350 +RSHIFT\n351 -RSHIFT\n";
 constexpr int kOpen = 400;
 constexpr int kPause = 3000;  // fifty seconds on the game's clock
@@ -31,9 +31,9 @@ TEST(SettingsScreen, ALongPauseMidMatchChangesNothingAndMotionResumesAtItsSpeed)
     const int close = kOpen + kPause;
     const int shift = kPause + 1;  // the opening and the closing pass run no Update
     const std::string passes = " --no-pixels --passes ";
-    const SimRun plain = RunWithData(kTwoPlayers, passes + std::to_string(kOpen + kAfter));
+    const SimRun plain = RunWithData(kBusyMatch, passes + std::to_string(kOpen + kAfter));
     const SimRun paused =
-        RunWithData(kTwoPlayers + Pause(kOpen, close), "--settings-screen" + passes + std::to_string(close + kAfter));
+        RunWithData(kBusyMatch + Pause(kOpen, close), "--settings-screen" + passes + std::to_string(close + kAfter));
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_EQ(paused.exitCode, 0) << paused.err;
     ASSERT_FALSE(Line(plain, kOpen - 1)["objects"].empty());
@@ -47,8 +47,8 @@ TEST(SettingsScreen, ALongPauseMidMatchChangesNothingAndMotionResumesAtItsSpeed)
 
 TEST(SettingsScreen, EscapeIsNothingToTheGameUnlessTheScreenIsThere) {
     const std::string args = "--no-pixels --passes 700";
-    const SimRun plain = RunWithData(kTwoPlayers, args);
-    const SimRun pressed = RunWithData(kTwoPlayers + Pause(kOpen, kOpen + 100), args);
+    const SimRun plain = RunWithData(kBusyMatch, args);
+    const SimRun pressed = RunWithData(kBusyMatch + Pause(kOpen, kOpen + 100), args);
     ASSERT_EQ(plain.lines.size(), pressed.lines.size());
     for (std::size_t i = 0; i < plain.lines.size(); ++i) ASSERT_EQ(plain.lines[i], pressed.lines[i]) << i;
 }
@@ -70,7 +70,7 @@ TEST(Language, TheMatchSpeaksEnglishOnlyWhenAsked) {
     };
     for (const Case& c : {Case{"", "0点", "60.0秒"}, Case{"--lang ja", "0点", "60.0秒"}, Case{"--lang en", "0 pts", "60.0s"}}) {
         SCOPED_TRACE(c.args);
-        const SimRun run = RunWithData(kTwoPlayers, std::string(c.args) + " --no-pixels --trace-draws --passes 30");
+        const SimRun run = RunWithData(kBusyMatch, std::string(c.args) + " --no-pixels --trace-draws --passes 30");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const json& draws = Line(run, 30)["draws"];
         EXPECT_TRUE(Drew(Line(run, 30), {"text", "FontSmall", 20, 15, c.score, {255, 255, 255}})) << draws;
@@ -82,7 +82,7 @@ TEST(Language, TheMatchSpeaksEnglishOnlyWhenAsked) {
 
 TEST(SettingsScreen, ReduceFlashingDrawsTheExplosionFaintNeverWhite) {
     // On the title, Reduce flashing is six entries down; the match then starts 20 passes later
-    // than in kTwoPlayers, and the right-hand swordsman cuts a missile at pass 320.
+    // than in kBusyMatch, and the right-hand swordsman cuts a missile at pass 320.
     std::string toggle = "2 +ESCAPE\n3 -ESCAPE\n";
     for (int i = 0; i < 6; ++i) toggle += std::to_string(4 + 2 * i) + " +DOWN\n" + std::to_string(5 + 2 * i) + " -DOWN\n";
     toggle += "16 +Z\n17 -Z\n18 +ESCAPE\n19 -ESCAPE\n";
