@@ -3,8 +3,8 @@
 # software GL), every present timed. Usage:
 #   bench/window/minute.sh GAME DATA_DIR OUT [busy]
 # GAME: the built zorble; DATA_DIR: a folder holding data.dat (e.g. build/); "busy" keeps
-# one core busy with a spinning shell for the whole run. Prints passes per second and the
-# present interval's median, p99 and max over the minute.
+# one core busy with a spinning shell for the whole run. Prints passes per second, the
+# present interval's median, p99 and max over the minute, and the CPU time it took.
 set -euo pipefail
 game=$(realpath "$1") data=$(realpath "$2") out=$(realpath -m "$3") busy=${4:-}
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -29,12 +29,17 @@ sleep 3  # the title's fade
 tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.3; }
 tap z; tap Down; tap z
 sleep 4  # the ready countdown
+# CPU time in clock ticks: the game's own, and the whole machine's (the X server's included).
+game_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+busy_ticks() { awk '/^cpu / { print $2 + $3 + $4 + $7 + $8 }' /proc/stat; }
+game0=$(game_ticks) busy0=$(busy_ticks)
 start=$(date +%s.%N)
 end=$(echo "$start + 60" | bc)
 while [ "$(echo "$(date +%s.%N) < $end" | bc)" = 1 ]; do
   xdotool keydown Shift_R; sleep 0.05; xdotool keyup Shift_R
   xdotool keydown Shift_L; sleep 0.05; xdotool keyup Shift_L
 done
+game1=$(game_ticks) busy1=$(busy_ticks)
 kill "$pid"; wait "$pid" 2>/dev/null || true
 [ -n "${spinner:-}" ] && kill "$spinner"
 # The minute is the last 3600 intervals before the end (the match's own passes).
@@ -45,3 +50,6 @@ awk -v f="$first" 'NR >= f { print $1 - prev } { prev = $1 }' "$out.raw" | sort 
   awk -v span="$span" '{ d[NR] = $1 } END {
     printf "passes/s %.1f  interval p50 %.1f ms  p99 %.1f ms  max %.1f ms  (%d intervals)\n",
            NR * 1000 / span, d[int(NR * 0.5)], d[int(NR * 0.99)], d[NR], NR }' | tee "$out"
+hz=$(getconf CLK_TCK)
+awk -v g=$((game1 - game0)) -v b=$((busy1 - busy0)) -v hz="$hz" 'BEGIN {
+  printf "CPU over the minute: the game %.1f s, the machine %.1f s\n", g / hz, b / hz }' | tee -a "$out"
