@@ -16,7 +16,7 @@ void FramePacer::Start(int refreshHz) {
     pacing_ = false;
 }
 
-void FramePacer::AfterPresent() {
+void FramePacer::BeforePresent() {
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (!pacing_) {
         // Presents that wait for the display take a full frame each; well under that on

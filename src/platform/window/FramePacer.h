@@ -8,9 +8,10 @@ namespace plat::detail {
 class FramePacer {
 public:
     void Start(int refreshHz);
-    // After each present: watches how fast presents come back and, once they outrun the
-    // display, sleeps until the next frame is due.
-    void AfterPresent();
+    // Just before each present: watches how fast presents come, and once they outrun the
+    // display, sleeps until the next frame is due, so that the picture goes out on the beat
+    // however long it took to paint.
+    void BeforePresent();
 
 private:
     static constexpr int kWatchedFrames = 30;

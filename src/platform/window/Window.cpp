@@ -252,10 +252,10 @@ int Present() {
         session.shown = true;
     }
     detail::ShowPicture();
+    g_pacer.BeforePresent();
     SDL_RenderPresent(session.renderer);
     if (session.target) SDL_SetRenderTarget(session.renderer, session.target);  // the next pass draws into it
     detail::EndStartupHeap();  // start-up is over with its first frame
-    g_pacer.AfterPresent();
     return 0;
 }
 
