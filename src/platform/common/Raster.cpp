@@ -212,18 +212,28 @@ public:
         return true;
     }
 
-    // The row's samples [lo, hi) of its stretch starting at a, in fixed point. Each stretch
-    // steps on from where it starts, so a skipped head moves it on by whole steps: the same
-    // samples.
-    Walk WalkAt(const TurnedRow& r, int a, int lo) const {
-        return Walk{Fixed(r.u + a * du_ - 0.5) + (lo - a) * stepU_, Fixed(r.v + a * dv_ - 0.5) + (lo - a) * stepV_,
-                    stepU_, stepV_};
+    // The row's three stretches (edge, inside, edge) cut to [keepFirst, keepEnd): calls
+    // f(lo, hi, walk, inside) for each with something left, walk in fixed point from lo.
+    template <typename F>
+    void EachStretch(const TurnedRow& r, F&& f) const {
+        const int bounds[4] = {r.first, r.innerFirst, r.innerEnd, r.end};
+        for (int i = 0; i < 3; ++i) {
+            int lo = std::max(bounds[i], r.keepFirst), hi = std::min(bounds[i + 1], r.keepEnd);
+            if (lo < hi) f(lo, hi, WalkAt(r, bounds[i], lo), i == 1);
+        }
     }
     const Texels& From() const { return from_; }
 
     int rowFirst = 0, rowEnd = 0, colFirst = 0, colEnd = 0;
 
 private:
+    // The row's samples from lo of its stretch starting at a. Each stretch steps on from
+    // where it starts, so a skipped head moves it on by whole steps: the same samples.
+    Walk WalkAt(const TurnedRow& r, int a, int lo) const {
+        return Walk{Fixed(r.u + a * du_ - 0.5) + (lo - a) * stepU_, Fixed(r.v + a * dv_ - 0.5) + (lo - a) * stepV_,
+                    stepU_, stepV_};
+    }
+
     Rect src_;
     double cx_, cy_, scale_;
     bool flip_, opaque_;
@@ -257,10 +267,7 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
         // now, as the frame is larger than the nearer caches.
         if (row + 1 < turn.rowEnd)
             for (int x = r.keepFirst; x < r.keepEnd; x += kWordsPerLine) __builtin_prefetch(dst + kWidth + x, 1);
-        auto stretch = [&](int a, int b, bool inside) {
-            int lo = std::max(a, r.keepFirst), hi = std::min(b, r.keepEnd);
-            if (lo >= hi) return;
-            Walk walk = turn.WalkAt(r, a, lo);
+        turn.EachStretch(r, [&](int lo, int hi, const Walk& walk, bool inside) {
             if (inside && !ink.opaque) {
                 // Mixed as they are sampled: no row of samples in between.
                 if (ink.mix == Mix::Add)
@@ -271,10 +278,7 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
             }
             (inside ? SampleInside : SampleEdge)(turn.From(), walk, hi - lo, samples);
             Span(dst + lo, samples, hi - lo, opaqueWords, ink);
-        };
-        stretch(r.first, r.innerFirst, false);
-        stretch(r.innerFirst, r.innerEnd, true);
-        stretch(r.innerEnd, r.end, false);
+        });
     }
 }
 
@@ -302,13 +306,9 @@ void Raster::SampleTurned(const Sprite& sprite, Rect src, double cx, double cy, 
     for (int k = 0; k < box.height; ++k) {
         if (!turn.Row(turn.rowFirst + k, r)) continue;
         std::uint32_t* out = words + static_cast<std::size_t>(k) * box.width;
-        auto stretch = [&](int a, int b, bool inside) {
-            int lo = std::max(a, r.keepFirst), hi = std::min(b, r.keepEnd);
-            if (lo < hi) (inside ? SampleInside : SampleEdge)(turn.From(), turn.WalkAt(r, a, lo), hi - lo, out + lo);
-        };
-        stretch(r.first, r.innerFirst, false);
-        stretch(r.innerFirst, r.innerEnd, true);
-        stretch(r.innerEnd, r.end, false);
+        turn.EachStretch(r, [&](int lo, int hi, const Walk& walk, bool inside) {
+            (inside ? SampleInside : SampleEdge)(turn.From(), walk, hi - lo, out + lo);
+        });
         rows[k] = SampleRow{r.keepFirst, r.keepEnd};
     }
 }
