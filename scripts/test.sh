@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Every test, the browser build's too (both builds made), then every test but the windowed and
 # browser ones again under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Most of the first suite's time goes on waiting for windows, X servers and browsers, which run
-# one at a time; so the sanitizer build, and its suite after it, run beside it at a lower
-# priority (nice 10: a waking game or browser of the first suite still takes a core from them
-# at once, yet they are not starved as at nice 19, where they ran on well after it ended). A
-# failure anywhere fails the whole, after both have run.
+# Most of the first suite's time goes on the tests that play in real time, one at a time, which
+# leave about a core free; so the sanitizer build, and its suite after it, run beside it at a
+# lower priority (nice 10: a waking game or browser of the first suite still takes a core from
+# them at once, yet they are not starved as at nice 19, where they ran on well after it ended).
+# A failure anywhere fails the whole, after both have run.
 # usage: test.sh BUILD_DIR JOBS
 set -uo pipefail
 build=$1 jobs=$2
