@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -258,10 +259,13 @@ struct Collector {
     std::vector<std::string>& warnings;
     std::uint64_t total = 0;
 
+    void Skip(const std::string& rel, const std::string& why) { warnings.push_back(rel + ": " + why); }
+    void Unreadable(const std::string& rel, int error) { Skip(rel, std::string("cannot read: ") + std::strerror(error)); }
+
+    // Reads one regular file; one that cannot be read is named and skipped.
     ArchiveStatus ReadFile(int fd, const std::string& rel, const struct stat& st) {
         std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
         if (size > ArchiveWriter::kMaxTotalBytes - total) return ArchiveStatus::TooLarge;
-        total += size;
         WriterFile wf;
         wf.path = rel;
         // Seconds since 1601 in 100 ns steps.
@@ -271,9 +275,11 @@ struct Collector {
         while (got < wf.data.size()) {
             ssize_t n = ::read(fd, wf.data.data() + got, wf.data.size() - got);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return ArchiveStatus::IoError;
+            if (n < 0) return Unreadable(rel, errno), ArchiveStatus::Ok;
+            if (n == 0) return Skip(rel, "cannot read: shorter than its size"), ArchiveStatus::Ok;
             got += static_cast<std::size_t>(n);
         }
+        total += size;
         files.push_back(std::move(wf));
         return ArchiveStatus::Ok;
     }
@@ -296,20 +302,36 @@ struct Collector {
         std::sort(names.begin(), names.end());
         for (const std::string& n : names) {
             std::string r = rel.empty() ? n : rel + "/" + n;
-            // Never through a link: a link could lead anywhere outside the folder packed.
-            int fd = ::openat(dirfd(d), n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0 && errno == ELOOP) {
-                warnings.push_back(r + ": a symbolic link, not followed");
+            // The kind first: a device or a socket is never opened (opening a device can do
+            // things), a link never followed (it could lead anywhere outside the folder).
+            struct stat st;
+            if (::fstatat(dirfd(d), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                Unreadable(r, errno);
                 continue;
             }
-            if (fd < 0) return ArchiveStatus::IoError;
-            struct stat st;
-            if (::fstat(fd, &st) != 0) {
+            if (S_ISLNK(st.st_mode)) {
+                Skip(r, "a symbolic link, not followed");
+                continue;
+            }
+            if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+                Skip(r, "not a regular file, skipped");
+                continue;
+            }
+            int fd = ::openat(dirfd(d), n.c_str(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                  (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
+            if (fd < 0) {
+                Unreadable(r, errno);
+                continue;
+            }
+            struct stat now;
+            if (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
                 ::close(fd);
-                return ArchiveStatus::IoError;
+                Skip(r, "changed while read, skipped");
+                continue;
             }
             ArchiveStatus s = ArchiveStatus::Ok;
-            if (S_ISDIR(st.st_mode)) {
+            if (S_ISDIR(now.st_mode)) {
                 if (depth >= ArchiveWriter::kMaxDepth) {
                     ::close(fd);
                     return ArchiveStatus::TooLarge;
@@ -318,8 +340,7 @@ struct Collector {
                 if (s != ArchiveStatus::Ok) return s;
                 continue;
             }
-            if (S_ISREG(st.st_mode)) s = ReadFile(fd, r, st);
-            else warnings.push_back(r + ": not a regular file, skipped");
+            s = ReadFile(fd, r, now);
             ::close(fd);
             if (s != ArchiveStatus::Ok) return s;
         }

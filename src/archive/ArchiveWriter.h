@@ -35,8 +35,9 @@ public:
                                std::vector<std::uint8_t>& out);
 
     // Reads every regular file under `dir` (inner paths relative to it, sorted). Links are
-    // never followed and other non-regular files not read: each is named in `warnings`.
-    // TooLarge beyond kMaxTotalBytes or kMaxDepth.
+    // never followed, other non-regular files never opened, and files or folders that cannot
+    // be read are skipped: each is named in `warnings` with the reason. NotFound (errno set)
+    // when `dir` itself cannot be opened; TooLarge beyond kMaxTotalBytes or kMaxDepth.
     static ArchiveStatus Collect(const std::string& dir, std::vector<WriterFile>& files,
                                  std::vector<std::string>& warnings);
 

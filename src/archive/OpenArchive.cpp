@@ -180,14 +180,30 @@ ArchiveStatus OpenArchive::IndexOf(std::uint64_t dirOffset, const DirIndex*& out
         idx.entries.push_back(e.offset);
         idx.names.push_back(e.nameOffset);
     }
-    std::sort(idx.keys.begin(), idx.keys.end());
+    if (!NamesApart(idx.names)) return ArchiveStatus::Corrupt;
+    const std::uint8_t* t = table_.get();
+    std::sort(idx.keys.begin(), idx.keys.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        std::uint64_t na = idx.names[a.second], nb = idx.names[b.second];
+        int c = na == nb ? 0 : std::memcmp(t + na + 4, t + nb + 4, (a.first & 0xFFFF) * 4);
+        return c != 0 ? c < 0 : a.second < b.second;
+    });
     out = &index_.emplace(dirOffset, std::move(idx)).first->second;
     return ArchiveStatus::Ok;
 }
 
-bool OpenArchive::NameMatches(std::uint64_t nameOffset, const std::string& padded) const {
-    // Bounds were checked when the index was built; units equal means the sizes agree.
-    return std::memcmp(table_.get() + nameOffset + 4, padded.data(), padded.size()) == 0;
+bool OpenArchive::NamesApart(const std::vector<std::uint64_t>& names) const {
+    // Entries may share one name; names that overlap otherwise only serve to make every
+    // comparison long, and no writer lays them out so.
+    std::vector<std::uint64_t> sorted(names);
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        std::uint64_t prev = sorted[i - 1];
+        if (sorted[i] != prev && prev + 4 + std::uint64_t{LoadU16(table_.get() + prev)} * 4 > sorted[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ArchiveStatus OpenArchive::FindIn(std::uint64_t dirOffset, const std::string& name,
@@ -198,11 +214,24 @@ ArchiveStatus OpenArchive::FindIn(std::uint64_t dirOffset, const std::string& na
     NameKey k = NameKey::Make(name, header_.codePage);
     if (!k.valid) return ArchiveStatus::NotFound;
     std::uint64_t want = k.Packed() | (directory ? std::uint64_t{1} << 32 : 0);
-    auto it = std::lower_bound(idx->keys.begin(), idx->keys.end(), std::make_pair(want, std::uint32_t{0}));
-    for (; it != idx->keys.end() && it->first == want; ++it) {
-        if (NameMatches(idx->names[it->second], k.padded)) return EntryAt(idx->entries[it->second], entry);
+    const std::uint8_t* t = table_.get();
+    // Bounds were checked when the index was built; equal keys mean equal name sizes.
+    auto it = std::lower_bound(idx->keys.begin(), idx->keys.end(), want, [&](const auto& e, std::uint64_t) {
+        if (e.first != want) return e.first < want;
+        return std::memcmp(t + idx->names[e.second] + 4, k.padded.data(), k.padded.size()) < 0;
+    });
+    if (it == idx->keys.end() || it->first != want ||
+        std::memcmp(t + idx->names[it->second] + 4, k.padded.data(), k.padded.size()) != 0) {
+        return ArchiveStatus::NotFound;
     }
-    return ArchiveStatus::NotFound;
+    return EntryAt(idx->entries[it->second], entry);
+}
+
+ArchiveStatus OpenArchive::LookupIn(std::uint64_t dirOffset, const std::string& name, bool directory,
+                                    ArchiveEntry& entry) const {
+    std::string coded;
+    if (!CodePage::FromUtf8(header_.codePage, name, coded)) return ArchiveStatus::NotFound;
+    return FindIn(dirOffset, coded, directory, entry);
 }
 
 ArchiveStatus OpenArchive::Lookup(const std::string& innerPath, ArchiveEntry& entry) const {
@@ -213,10 +242,8 @@ ArchiveStatus OpenArchive::Lookup(const std::string& innerPath, ArchiveEntry& en
     if (parts.size() > 1 && parts[0].empty()) first = 1;  // a leading separator: the root
     for (std::size_t i = first; i < parts.size(); ++i) {
         if (parts[i].empty()) return ArchiveStatus::NotFound;  // "a//b" or "Image/"
-        std::string name;
-        if (!CodePage::FromUtf8(header_.codePage, parts[i], name)) return ArchiveStatus::NotFound;
         bool last = i + 1 == parts.size();
-        ArchiveStatus s = FindIn(dir, name, !last, entry);
+        ArchiveStatus s = LookupIn(dir, parts[i], !last, entry);
         if (s != ArchiveStatus::Ok) return s;
         if (!last) dir = entry.dataOffset;
     }

@@ -29,6 +29,10 @@ public:
 
     // Finds a file by its inner path (UTF-8, '/' or '\' separators, any letter case).
     ArchiveStatus Lookup(const std::string& innerPath, ArchiveEntry& entry) const;
+    // One step of Lookup: the entry named `name` (one UTF-8 component) in the folder whose
+    // record lies at `dirOffset` (0: the root), a folder when `directory`.
+    ArchiveStatus LookupIn(std::uint64_t dirOffset, const std::string& name, bool directory,
+                           ArchiveEntry& entry) const;
 
     ArchiveStatus EntryAt(std::uint64_t offset, ArchiveEntry& entry) const;
     ArchiveStatus DirectoryAt(std::uint64_t offset, DirectoryRecord& dir) const;
@@ -54,8 +58,9 @@ public:
     int Fd() const { return fd_; }
 
 private:
-    // A directory's entries sorted by (directory bit << 32 | checksum << 16 | units, entry
-    // order): a lookup is a binary search, and among equal keys the first entry wins.
+    // A directory's entries sorted by (directory bit << 32 | checksum << 16 | units, padded
+    // name, entry order): a lookup is one binary search however many names share a key, and
+    // of equal names the first entry wins.
     struct DirIndex {
         std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
         std::vector<std::uint64_t> entries;
@@ -67,7 +72,7 @@ private:
     ArchiveStatus IndexOf(std::uint64_t dirOffset, const DirIndex*& index) const;
     ArchiveStatus FindIn(std::uint64_t dirOffset, const std::string& name, bool directory,
                          ArchiveEntry& entry) const;
-    bool NameMatches(std::uint64_t nameOffset, const std::string& padded) const;
+    bool NamesApart(const std::vector<std::uint64_t>& names) const;
 
     int fd_ = -1;
     std::string diskPath_;

@@ -2,10 +2,14 @@
 // status, the message, that nothing outside the scratch tree's "in" side changed, and runs
 // under a 512 MB address-space ceiling so that running out of memory is an exit 1.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -112,7 +116,21 @@ struct Case {
     const char* says;  // in the message, or on standard output for a success
     std::function<void(const Scratch&, const std::string& out)> check = nullptr;
     bool needsCeiling = false;  // meaningless without the ceiling
+    std::string before = "";    // shell words before the command: limits, another user
 };
+
+// Runs as a user who cannot read what its mode forbids (root reads everything).
+std::string AsUnprivileged() { return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
+
+// Every name directly in a folder of the scratch tree, in order.
+std::string Names(const Scratch& s, const std::string& rel) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(s.dir / rel)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += n + " ";
+    return out;
+}
 
 }  // namespace
 
@@ -248,6 +266,87 @@ TEST(ZorblePackHostile, NeverOutsideNeverUnboundedNeverAHang) {
              ASSERT_EQ(::truncate((s.dir / "src/big.bin").c_str(), std::int64_t{64} << 30), 0);
          },
          "create src out.dat", 1, "src: too large to pack"},
+        {"a write that fails leaves the file that was there, and no temporary",
+         [&](const Scratch& s) {
+             s.Pack("a.dat", {{"big.bin", fixture::Sample(600000, 3, true), 0}});
+             s.Put("dest/big.bin", std::string(100000, 'o'));
+         },
+         "extract a.dat dest", 1, "dest/big.bin: cannot write",
+         [](const Scratch& s, const std::string&) {
+             EXPECT_EQ(Names(s, "dest"), "big.bin ");
+             EXPECT_TRUE(s.Read("dest/big.bin") == std::string(100000, 'o')) << "big.bin is not what was there";
+         },
+         false, "trap '' XFSZ; ulimit -f 256; "},
+        {"create skips devices, sockets and FIFOs unopened, each named",
+         [&](const Scratch& s) {
+             s.Put("src/a.txt", "a");
+             ASSERT_EQ(::mkfifo((s.dir / "src/f\x1b[2J").c_str(), 0600), 0);
+             ::mknod((s.dir / "src/dev").c_str(), S_IFCHR | 0600, ::makedev(240, 0));  // no driver
+             int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             std::string path = s.dir / "src/sock";
+             ASSERT_LT(path.size(), sizeof addr.sun_path);
+             std::memcpy(addr.sun_path, path.c_str(), path.size());
+             ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             ::close(sock);
+         },
+         "create src out.dat && zorble-pack list out.dat", 0, "a.txt\t1\t-\n",
+         [](const Scratch& s, const std::string& out) {
+             EXPECT_EQ(out, "a.txt\t1\t-\n");
+             std::string dev = s.Exists("src/dev") ? "zorble-pack: warning: src/dev: not a regular file, skipped\n" : "";
+             EXPECT_EQ(s.Read("err.txt"), dev + "zorble-pack: warning: src/f\\x1B[2J: not a regular file, skipped\n"
+                                                "zorble-pack: warning: src/sock: not a regular file, skipped\n");
+         }},
+        {"create names an unreadable file or folder with the reason and packs the rest",
+         [&](const Scratch& s) {
+             s.Put("src/a.txt", "a");
+             s.Put("src/locked.txt", "secret");
+             s.Put("src/shut/b.txt", "b");
+             ASSERT_EQ(::chmod((s.dir / "src/locked.txt").c_str(), 0), 0);
+             ASSERT_EQ(::chmod((s.dir / "src/shut").c_str(), 0), 0);
+             ASSERT_EQ(::chmod(s.dir.Path().c_str(), 0777), 0);
+         },
+         "create src out.dat && zorble-pack list out.dat", 0, "a.txt\t1\t-\n",
+         [](const Scratch& s, const std::string& out) {
+             EXPECT_EQ(out, "a.txt\t1\t-\n");
+             EXPECT_EQ(s.Read("err.txt"), "zorble-pack: warning: src/locked.txt: cannot read: Permission denied\n"
+                                          "zorble-pack: warning: src/shut: cannot read: Permission denied\n");
+             ::chmod((s.dir / "src/shut").c_str(), 0700);
+         },
+         false, AsUnprivileged()},
+        {"a name longer than the destination takes writes nothing",
+         [&](const Scratch& s) {
+             s.Pack("a.dat", {{"a.txt", fixture::Text("a"), 0}, {std::string(300, 'n'), fixture::Text("n"), 0}});
+         },
+         "extract a.dat dest", 1, "nnn: a name longer than the destination's file system takes",
+         [](const Scratch& s, const std::string&) { EXPECT_FALSE(s.Exists("dest")); }},
+        {"a path longer than the destination takes writes nothing",
+         [&](const Scratch& s) {
+             std::string deep;
+             for (int i = 0; i < 20; ++i) deep += std::string(200, 'd') + "/";
+             s.Pack("a.dat", {{"a.txt", fixture::Text("a"), 0}, {deep + std::string(74, 'f'), fixture::Text("f"), 0}});
+         },
+         "extract a.dat dest", 1, "fff: a path longer than the destination's file system takes",
+         [](const Scratch& s, const std::string&) { EXPECT_FALSE(s.Exists("dest")); }},
+        {"extract's messages escape control characters as list does",
+         [&](const Scratch& s) {
+             s.Pack("a.dat", {{"a\x1b]0;title\x07\x1b[2J.txt", fixture::Sample(5000, 1, false), 0}},
+                    [](Bytes& b, const arc::ArchiveHeader& h) { b[DataOf(b, h, 1)] ^= 1; });
+         },
+         "extract a.dat dest", 1, "a.dat: a\\x1B]0;title\\x07\\x1B[2J.txt: corrupt\n"},
+        {"--help prints the usage", [](const Scratch&) {}, "--help", 0, "zorble-pack extract"},
+        {"create refuses an output inside its own source",
+         [&](const Scratch& s) { s.Put("src/notes.txt", "notes"); }, "create src src/notes.txt", 1,
+         "src/notes.txt: inside the folder being packed",
+         [](const Scratch& s, const std::string&) { EXPECT_EQ(s.Read("src/notes.txt"), "notes"); }},
+        {"create refuses a new output inside its source, reached through a link",
+         [&](const Scratch& s) {
+             s.Put("src/notes.txt", "notes");
+             s.Link("src", "lnk");
+         },
+         "create src lnk/new.dat", 1, "lnk/new.dat: inside the folder being packed",
+         [](const Scratch& s, const std::string&) { EXPECT_EQ(Names(s, "src"), "notes.txt "); }},
     };
     for (const Case& c : cases) {
         if (c.needsCeiling && kSanitized) continue;
@@ -260,7 +359,7 @@ TEST(ZorblePackHostile, NeverOutsideNeverUnboundedNeverAHang) {
         std::string ceiling = kSanitized ? "" : std::string("ulimit -v ") + kCeilingKb + "; ";
         std::string out;
         int rc = fixture::Run("cd '" + s.dir.Path() + "' && " + ceiling + "PATH='" +
-                                  fs::path(ZORBLE_PACK_PATH).parent_path().string() + "':$PATH; { timeout 60 zorble-pack " +
+                                  fs::path(ZORBLE_PACK_PATH).parent_path().string() + "':$PATH; { " + c.before + "timeout 60 zorble-pack " +
                                   c.args + "; } 2>err.txt",
                               &out);
         std::string err = s.Read("err.txt");
@@ -273,4 +372,38 @@ TEST(ZorblePackHostile, NeverOutsideNeverUnboundedNeverAHang) {
         EXPECT_EQ(s.Sentinel(), before);
         if (c.check) c.check(s, out);
     }
+}
+
+// Names of one length and one byte sum (here permutations of one word) share a lookup key:
+// checking an archive before extracting must stay linear in them, four times the entries
+// taking well under sixteen times the time.
+TEST(ZorblePackHostile, NamesSharingALookupKeyAreCheckedInLinearTime) {
+    Scratch s;
+    auto pack = [&](const std::string& rel, std::size_t n) {
+        std::vector<arc::WriterFile> files;
+        std::string name = "abcdefghi";
+        for (std::size_t i = 0; i < n; ++i, std::next_permutation(name.begin(), name.end())) {
+            files.push_back({name, {}, 0});
+        }
+        // A corrupt last stream: the run fails after the whole check, having written nothing.
+        files.push_back({"zz.bin", fixture::Sample(5000, 1, false), 0});
+        s.Pack(rel, files, [n](Bytes& b, const arc::ArchiveHeader& h) { b[DataOf(b, h, static_cast<int>(n) + 1)] ^= 1; });
+    };
+    const std::size_t entries = 20000;
+    pack("small.dat", entries);
+    pack("large.dat", 4 * entries);
+    auto fastest = [&](const std::string& archive) {
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            int rc = fixture::Run("cd '" + s.dir.Path() + "' && timeout 120 '" ZORBLE_PACK_PATH "' extract " + archive +
+                                  " dest 2>/dev/null");
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(rc, 1);
+        }
+        return best;
+    };
+    const double small = fastest("small.dat"), large = fastest("large.dat");
+    EXPECT_LT(large, 8 * small) << small << " s, then " << large << " s";
+    EXPECT_FALSE(s.Exists("dest"));
 }

@@ -6,16 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Destination.h"
+#include "ExtractPlan.h"
 #include "OutputFile.h"
 #include "archive/ArchiveFile.h"
 #include "archive/ArchiveFileSystem.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/OpenArchive.h"
+#include "archive/PrintableName.h"
 
 #ifndef ZORBLE_KEY_STRING
 #define ZORBLE_KEY_STRING "Quenbric"
@@ -44,13 +45,30 @@ struct Args {
     std::vector<std::string> positional;
 };
 
-int Usage(const char* why) {
-    std::fprintf(stderr, "zorble-pack: %s (commands: create, list, extract, cat, open)\n", why);
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "zorble-pack: %s (commands: create, list, extract, cat, open; --help)\n",
+                 PrintableName::Of(why).c_str());
     return kUsage;
 }
 
+int Help() {
+    std::fputs("usage:\n"
+               "  zorble-pack create  [--key S|--no-key] [--format-version 0..6] [--store] [--unscrambled]\n"
+               "                      [--code-page N] SRC_DIR OUT_FILE\n"
+               "  zorble-pack list    [--key S|--no-key] ARCHIVE\n"
+               "  zorble-pack extract [--key S|--no-key] [--max-output BYTES] ARCHIVE DEST_DIR\n"
+               "  zorble-pack cat     [--key S|--no-key] [--max-output BYTES] ARCHIVE INNER_PATH\n"
+               "  zorble-pack open    [--key S|--no-key] [--ext EXT] PATH...\n"
+               "  zorble-pack --help\n"
+               "Makes, inspects and reads the game's packed archives (data.dat); see zorble-pack(1).\n",
+               stdout);
+    return kOk;
+}
+
+// Every message names its file as list would show it: a name from an archive or a folder
+// must not drive the terminal.
 int Failed(const std::string& what, const char* why) {
-    std::fprintf(stderr, "zorble-pack: %s: %s\n", what.c_str(), why);
+    std::fprintf(stderr, "zorble-pack: %s: %s\n", PrintableName::Of(what).c_str(), why);
     return kFailed;
 }
 
@@ -68,12 +86,15 @@ bool ParseU64(const char* s, std::uint64_t& v) {
     return *s >= '0' && *s <= '9' && *end == 0 && errno == 0;
 }
 
-void Warn(const std::string& what) { std::fprintf(stderr, "zorble-pack: warning: %s\n", what.c_str()); }
+void Warn(const std::string& what) {
+    std::fprintf(stderr, "zorble-pack: warning: %s\n", PrintableName::Of(what).c_str());
+}
 
 // Parses options anywhere on the line; "--" ends them. Returns -1 when usable.
 int Parse(int argc, char** argv, Args& a) {
     if (argc < 2) return Usage("no command");
     a.command = argv[1];
+    if (a.command == "--help" || a.command == "-h") return Help();
     bool options = true;
     for (int i = 2; i < argc; ++i) {
         std::string s = argv[i];
@@ -88,6 +109,8 @@ int Parse(int argc, char** argv, Args& a) {
             a.positional.push_back(s);
         } else if (s == "--") {
             options = false;
+        } else if (s == "--help") {
+            return Help();
         } else if (s == "--key") {
             if (!value(v)) return Usage("--key needs a value");
             a.key = v;
@@ -111,7 +134,7 @@ int Parse(int argc, char** argv, Args& a) {
             if (!value(v)) return Usage("--ext needs a value");
             a.ext = v;
         } else {
-            return Usage(("unknown option " + s).c_str());
+            return Usage("unknown option " + s);
         }
     }
     return -1;
@@ -131,32 +154,6 @@ bool CopyOut(ArchiveFile& f, Sink sink) {
     return true;
 }
 
-// A name as list shows it: control characters (C0, DEL and C1) escaped, so that no name can
-// forge a line or drive the terminal.
-std::string Escaped(const std::string& name) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        bool c1 = c == 0xC2 && i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xE0) == 0x80;
-        if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c < 0x20 || c == 0x7F || c1) {
-            int n = c1 ? 2 : 1;
-            for (int k = 0; k < n; ++k, ++i) {
-                unsigned char b = static_cast<unsigned char>(name[i]);
-                out += "\\x";
-                out += kHex[b >> 4];
-                out += kHex[b & 15];
-            }
-            --i;
-        } else {
-            out += name[i];
-        }
-    }
-    return out;
-}
-
 int OpenArchiveArg(const Args& a, const std::string& path, OpenArchive& archive) {
     ArchiveStatus s = archive.Open(path, a.hasKey ? a.key.c_str() : nullptr, a.key.size());
     if (s == ArchiveStatus::NotFound) return Failed(path, "cannot open");
@@ -164,12 +161,39 @@ int OpenArchiveArg(const Args& a, const std::string& path, OpenArchive& archive)
     return kOk;
 }
 
+// True when `path` (existing or not) lies in the folder `folder` or is that folder, by
+// their real paths.
+bool LiesWithin(const std::string& path, const std::string& folder) {
+    char* realFolder = ::realpath(folder.c_str(), nullptr);
+    if (!realFolder) return false;  // the folder cannot be read either: said later
+    std::string root = realFolder;
+    std::free(realFolder);
+    std::string real;
+    if (char* p = ::realpath(path.c_str(), nullptr)) {
+        real = p;
+        std::free(p);
+    } else {
+        std::size_t slash = path.rfind('/');
+        std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        char* q = ::realpath(parent.c_str(), nullptr);
+        if (!q) return false;  // no folder to write into: said later
+        real = std::string(q) + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+        std::free(q);
+    }
+    if (root == "/") return true;
+    return real == root || real.compare(0, root.size() + 1, root + "/") == 0;
+}
+
 int Create(const Args& a) {
     if (a.positional.size() != 2 || a.positional[1].empty()) return Usage("create takes SRC_DIR OUT_FILE");
     const std::string& src = a.positional[0];
+    // An archive written into the tree it packs would replace a file being packed, and each
+    // run would pack the last archive into the next.
+    if (LiesWithin(a.positional[1], src)) return Failed(a.positional[1], "inside the folder being packed");
     std::vector<WriterFile> files;
     std::vector<std::string> warnings;
     ArchiveStatus s = ArchiveWriter::Collect(src, files, warnings);
+    if (s == ArchiveStatus::NotFound) return Failed(src, (std::string("cannot read the folder: ") + std::strerror(errno)).c_str());
     for (const std::string& w : warnings) Warn(src + "/" + w);
     if (s == ArchiveStatus::TooLarge) return Failed(src, "too large to pack");
     if (s != ArchiveStatus::Ok) return Failed(src, "cannot read the folder");
@@ -220,7 +244,7 @@ int List(const Args& a) {
             bad = ArchiveStatus::Corrupt;
             return false;
         }
-        text += Escaped(path) + "\t" + std::to_string(e.size) + "\t" +
+        text += PrintableName::Of(path) + "\t" + std::to_string(e.size) + "\t" +
                 (e.compressed ? std::to_string(e.compressedSize) : std::string("-")) + "\n";
         return true;
     });
@@ -232,70 +256,31 @@ int List(const Args& a) {
     return kOk;
 }
 
-// The files extract writes: every file of the table that lookup reaches by its own path
-// (of duplicate names, the one lookup finds), checked whole before anything is written.
-int PlanExtract(const Args& a, const OpenArchive& archive,
-                std::vector<std::pair<std::string, ArchiveEntry>>& plan) {
-    const std::string& name = a.positional[0];
-    std::set<std::string> files, folders;
-    std::uint64_t total = 0;
-    ArchiveStatus bad = ArchiveStatus::Ok;
-    ArchiveStatus s = archive.ForEachFile([&](const std::string& p, const ArchiveEntry& e) {
-        ArchiveEntry found;
-        bad = archive.Lookup(p, found);
-        // Shadowed by an earlier entry of the same name; a name lookup cannot spell at all
-        // is kept unless an earlier file took the very same path.
-        if ((bad == ArchiveStatus::Ok && found.offset != e.offset) || files.count(p)) {
-            bad = ArchiveStatus::Ok;
-            return true;
-        }
-        if (bad == ArchiveStatus::NotFound) bad = ArchiveStatus::Ok;
-        if (bad != ArchiveStatus::Ok) return false;
-        for (std::size_t k = p.find('/'); k != std::string::npos; k = p.find('/', k + 1)) {
-            folders.insert(p.substr(0, k));
-        }
-        files.insert(p);
-        total += e.size;
-        plan.emplace_back(p, e);
-        return total <= a.maxOutput;
-    });
-    if (s == ArchiveStatus::Ok) s = bad;
-    if (s != ArchiveStatus::Ok) return Failed(name, StatusText(s));
-    if (total > a.maxOutput) return Failed(name, "expands beyond --max-output");
-    for (const std::string& f : files) {
-        if (folders.count(f)) return Failed(name + ": " + f, "a file and a folder of one name");
-    }
-    for (auto& [path, e] : plan) {
-        ArchiveFile f;
-        s = f.Open(archive, e);
-        if (s != ArchiveStatus::Ok) return Failed(name + ": " + path, StatusText(s));
-    }
-    return kOk;
-}
-
 int Extract(const Args& a) {
     if (a.positional.size() != 2 || a.positional[1].empty()) {
         return Usage("extract takes ARCHIVE DEST_DIR");
     }
+    const std::string& name = a.positional[0];
+    const std::string& destName = a.positional[1];
     OpenArchive archive;
-    int r = OpenArchiveArg(a, a.positional[0], archive);
+    int r = OpenArchiveArg(a, name, archive);
     if (r != kOk) return r;
-    std::vector<std::pair<std::string, ArchiveEntry>> plan;
-    r = PlanExtract(a, archive, plan);
-    if (r != kOk) return r;
+    ExtractPlan plan;
+    std::string what;
+    if (const char* why = plan.Make(archive, name, destName, a.maxOutput, what)) return Failed(what, why);
     Destination dest;
-    if (!dest.Open(a.positional[1])) return Failed(a.positional[1], "cannot make the folder");
-    for (auto& [path, e] : plan) {
-        std::string out = a.positional[1] + "/" + path;
+    if (!dest.Open(destName)) return Failed(destName, "cannot make the folder");
+    for (const ExtractPlan::File& file : plan.Files()) {
+        std::string out = destName + "/" + file.path;
         ArchiveFile f;
-        ArchiveStatus s = f.Open(archive, e);
-        if (s != ArchiveStatus::Ok) return Failed(a.positional[0] + ": " + path, StatusText(s));
-        int fd = dest.Create(path);
+        ArchiveStatus s = f.Open(archive, file.entry);
+        if (s != ArchiveStatus::Ok) return Failed(name + ": " + file.path, StatusText(s));
+        int fd = dest.Begin(file.path);
         if (fd < 0) {
             return Failed(out, errno == ELOOP || errno == ENOTDIR ? "a link or a file stands in the way" : "cannot write");
         }
         bool ok = CopyOut(f, [&](const std::uint8_t* p, std::size_t n) { return OutputFile::WriteFd(fd, p, n); });
-        if (::close(fd) != 0 || !ok) return Failed(out, "cannot write");
+        if (!dest.Finish(fd, ok)) return Failed(out, "cannot write");
     }
     return kOk;
 }
@@ -350,7 +335,7 @@ int Run(int argc, char** argv) {
     else if (a.command == "extract") r = Extract(a);
     else if (a.command == "cat") r = Cat(a);
     else if (a.command == "open") r = OpenPaths(a);
-    else return Usage(("unknown command " + a.command).c_str());
+    else return Usage("unknown command " + a.command);
     if (std::fflush(stdout) != 0 && r == kOk) return Failed("standard output", "cannot write");
     return r;
 }
