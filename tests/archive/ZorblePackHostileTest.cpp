@@ -119,8 +119,11 @@ struct Case {
     std::string before = "";    // shell words before the command: limits, another user
 };
 
-// Runs as a user who cannot read what its mode forbids (root reads everything).
-std::string AsUnprivileged() { return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
+// Runs as a user who cannot read what its mode forbids (root reads everything), from a copy
+// of the tool in the scratch tree, which that user can reach.
+std::string AsUnprivileged() {
+    return ::geteuid() == 0 ? "PATH=\"$PWD/bin:$PATH\" setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+}
 
 // Every name directly in a folder of the scratch tree, in order.
 std::string Names(const Scratch& s, const std::string& rel) {
@@ -306,6 +309,8 @@ TEST(ZorblePackHostile, NeverOutsideNeverUnboundedNeverAHang) {
              ASSERT_EQ(::chmod((s.dir / "src/locked.txt").c_str(), 0), 0);
              ASSERT_EQ(::chmod((s.dir / "src/shut").c_str(), 0), 0);
              ASSERT_EQ(::chmod(s.dir.Path().c_str(), 0777), 0);
+             fs::create_directory(s.dir / "bin");
+             fs::copy_file(ZORBLE_PACK_PATH, s.dir / "bin/zorble-pack");
          },
          "create src out.dat && zorble-pack list out.dat", 0, "a.txt\t1\t-\n",
          [](const Scratch& s, const std::string& out) {
