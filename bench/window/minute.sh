@@ -15,6 +15,11 @@ fi
 timer=$(mktemp -d)/present_timer.so
 cc -O2 -shared -fPIC -o "$timer" "$here/present_timer.c" -ldl
 export SDL_AUDIODRIVER=dummy PRESENT_TIMER_OUT="$out.raw" PRESENT_TIMER_COUNT=5400
+# Settings of the run's own, of a player who has met How to play: the keys reach the game.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+mkdir -p "$XDG_CONFIG_HOME/zorble"
+echo 'seen_how_to_play = yes' >"$XDG_CONFIG_HOME/zorble/settings.ini"
 rm -f "$out.raw"
 cd "$data"
 [ "$busy" = busy ] && { sh -c 'while :; do :; done' & spinner=$!; }

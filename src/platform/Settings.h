@@ -26,6 +26,9 @@ struct Settings {
     bool muted = false;
     Language language = Language::Japanese;
     bool reduceFlashing = false;
+    // Shown once on a player's first start. Counts as seen until the player's file is read,
+    // so zorble-sim and the page's test mode never show it on their own.
+    bool seenHowToPlay = true;
     std::string keys[kKeyRoles];  // key names as the keyboard layer knows them; empty = the usual key
 };
 

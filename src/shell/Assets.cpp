@@ -222,6 +222,12 @@ void DrawRot(Img id, int x, int y, double scale, double angle, bool trans) {
     plat::DrawRotated(x, y, scale, angle, h, trans, false);
 }
 
+void DrawCellRot(Strip id, int cell, int x, int y, double scale, double angle, bool trans) {
+    plat::Handle h = CellHandle(id, cell);
+    if (g_callLog) g_callLog->Rot(Shown(g_stripNames[id], h), x, y, scale, angle, trans);
+    plat::DrawRotated(x, y, scale, angle, h, trans, false);
+}
+
 void SetBlend(plat::Blend mode, int param) {
     if (g_callLog) g_callLog->Blend(mode, param);
     plat::SetBlend(mode, param);

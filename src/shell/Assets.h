@@ -64,6 +64,8 @@ void DrawCell(Strip id, int cell, int x, int y, bool trans);
 // asked for calmer flashes.
 void DrawExplosion(int cell);
 void DrawRot(Img id, int x, int y, double scale, double angle, bool trans);
+// A strip's cell the same way; traced as a "rot" of the strip's file.
+void DrawCellRot(Strip id, int cell, int x, int y, double scale, double angle, bool trans);
 void SetBlend(plat::Blend mode, int param);
 void SetBright(int r, int g, int b);
 void DrawBox(int x1, int y1, int x2, int y2, Rgb colour, bool filled);

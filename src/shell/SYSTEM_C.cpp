@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 #include "result/Result_C.h"
 #include "shell/Assets.h"
+#include "shell/HowToPlay.h"
 #include "shell/Input.h"
 #include "shell/SettingsScreen.h"
 #include "title/Title_C.h"
@@ -68,6 +69,7 @@ void MeasureFrameRate() {
 int SYSTEM_C::Update() {
     SampleKeys();
     bool quit = false;
+    if (g_howToPlay.Update()) return 0;
     if (g_settingsScreen.Update(quit)) return quit ? 1 : 0;  // the game holds still underneath
     MeasureFrameRate();
     switch (SceneState) {
@@ -127,6 +129,7 @@ int SYSTEM_C::Draw() {
         default: break;
     }
     g_settingsScreen.Draw();
+    g_howToPlay.Draw();
     return 0;
 }
 

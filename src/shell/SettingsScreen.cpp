@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "shell/Assets.h"
 #include "shell/EnglishPictures.h"
+#include "shell/HowToPlay.h"
 #include "shell/Input.h"
 #include "shell/SYSTEM_C.h"
 
@@ -82,6 +83,7 @@ bool SettingsScreen::Update(bool& quit) {
     switch (cursor_) {
         case Resume: Close(); break;
         case Controls: controls_ = true; break;
+        case HowTo: g_howToPlay.Open(); break;
         case Quit:
             Close();
             quit = true;
@@ -125,6 +127,7 @@ const char* SettingsScreen::Label(int entry) const {
         case Language: return Say("言語", "Language");
         case Flashing: return Say("点滅を抑える", "Reduce flashing");
         case Controls: return Say("操作方法", "Controls");
+        case HowTo: return Say("遊び方", "How to play");
         case Quit: return Say("ゲームをやめる", "Quit");
         default: return "";
     }

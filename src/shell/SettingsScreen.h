@@ -15,7 +15,7 @@ public:
     bool IsOpen() const { return open_; }
 
 private:
-    enum Entry { Resume, Music, Effects, Fullscreen, Scaling, Language, Flashing, Controls, Quit, kEntries };
+    enum Entry { Resume, Music, Effects, Fullscreen, Scaling, Language, Flashing, Controls, HowTo, Quit, kEntries };
 
     void Open();
     void Close();

@@ -21,6 +21,7 @@ esac
 scratch=$(mktemp -d /tmp/zorble-env.XXXXXX)
 trap 'end_game; rm -rf "$scratch"' EXIT
 export XDG_CONFIG_HOME="$scratch/config"  # the game's settings stay the test's own
+seen_how_to_play "$XDG_CONFIG_HOME"
 mkdir -p "$shots"
 
 # Starts the game from DIR with the rest of the arguments as its environment, starts a
@@ -138,7 +139,8 @@ read-only-disk)
     cat >"$scratch/start.sh" <<EOS
 set -e
 mount -t tmpfs -o size=16m zorble-test "$scratch/disk"
-mkdir -p "$scratch/disk/home"
+mkdir -p "$scratch/disk/home/.config/zorble"
+echo 'seen_how_to_play = yes' >"$scratch/disk/home/.config/zorble/settings.ini"
 cp "$built/data.dat" "$scratch/disk/"
 if [ $kind = read-only ]; then
   mount -o remount,ro "$scratch/disk"
@@ -165,9 +167,9 @@ EOS
   done
   ;;
 settings-remembered)
-  # What a run leaves (window size, fullscreen from F11) is where the next one starts; a
-  # damaged line costs one line on stderr and nothing else. (Xvfb has no window manager to
-  # make the window cover the screen: that is the window tests' part.)
+  # What a run leaves (window size, fullscreen from F11, How to play seen) is where the next
+  # one starts; a damaged line costs one line on stderr and nothing else. (Xvfb has no window
+  # manager to make the window cover the screen: that is the window tests' part.)
   ini="$XDG_CONFIG_HOME/zorble/settings.ini"
   size() { xdotool getwindowgeometry "$win" | awk '/Geometry/ { print $2 }'; }
   run_game() {  # name
@@ -178,12 +180,14 @@ settings-remembered)
   remembered() {  # line...
     for line in "$@"; do grep -qx "$line" "$ini" || fail "'$line' not remembered: $(cat "$ini")"; done
   }
+  rm -f "$ini"  # a first start: How to play shows by itself, and Esc closes it for good
   run_game first
+  tap Escape
   xdotool windowsize "$win" 640 480
   sleep 1
   tap F11
   close_and_expect_zero "$pid"
-  remembered 'fullscreen = yes' 'window = 640x480'
+  remembered 'fullscreen = yes' 'window = 640x480' 'seen_how_to_play = yes'
   printf 'music_volume = loud\n' >>"$ini"
   run_game second
   tap F11

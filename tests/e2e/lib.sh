@@ -14,6 +14,14 @@ on_own_display() {
   export SDL_AUDIODRIVER=dummy
   XDG_CONFIG_HOME=$(mktemp -d "${TMPDIR:-/tmp}/zorble-e2e.XXXXXX")
   export XDG_CONFIG_HOME
+  seen_how_to_play "$XDG_CONFIG_HOME"
+}
+
+# Settings in the config folder DIR of a player who has met How to play already, so that
+# the keys a script presses reach the game, not the pages a first start shows.
+seen_how_to_play() {  # dir
+  mkdir -p "$1/zorble"
+  echo 'seen_how_to_play = yes' >>"$1/zorble/settings.ini"
 }
 
 # With the X server's log, once (a failure in $(...) fails its caller too): it tells a display

@@ -28,7 +28,7 @@ unblocky() {  # shot x y w h
 for painter in software gpu; do
   for scaling in sharp smooth; do
     name=scaling-$painter-$scaling
-    printf 'window = 1650x1250\nscaling = %s\n' "$scaling" >"$XDG_CONFIG_HOME/zorble/settings.ini"
+    printf 'window = 1650x1250\nscaling = %s\nseen_how_to_play = yes\n' "$scaling" >"$XDG_CONFIG_HOME/zorble/settings.ini"
     if [ "$painter" = gpu ]; then
       ZORBLE_PAINTER=gpu "$zorble" --lang ja & pid=$!
     else

@@ -54,6 +54,7 @@ Settings Unusual() {
     s.muted = true;
     s.language = plat::Language::English;
     s.reduceFlashing = true;
+    s.seenHowToPlay = false;
     s.keys[plat::kKeyRightSwing] = "Return";
     s.keys[plat::kKeyLeftSwing] = "Left Ctrl";
     return s;
@@ -71,6 +72,7 @@ void ExpectSame(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.muted, b.muted);
     EXPECT_EQ(a.language, b.language);
     EXPECT_EQ(a.reduceFlashing, b.reduceFlashing);
+    EXPECT_EQ(a.seenHowToPlay, b.seenHowToPlay);
     for (int k = 0; k < plat::kKeyRoles; ++k) EXPECT_EQ(a.keys[k], b.keys[k]) << k;
 }
 
@@ -101,6 +103,7 @@ TEST_F(SettingsFileTest, ADamagedLineCostsOnlyItself) {
         "fullscreen = maybe",    "scaling = blurry",     "music_volume = 11",  "effects_volume = -1",
         "music_volume = 5five",  "language = fr",        "colour = blue",      "no equals sign here",
         "key_swing =",           "key_up = \x01",        "= yes",              "muted = 99999999999999999999",
+        "seen_how_to_play = 2",
     };
     std::string text = "# comment\n\nwindow = 1024x768\r\n";
     for (const char* line : damagedLines) text += std::string(line) + "\n";

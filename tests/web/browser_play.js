@@ -1,6 +1,7 @@
 // The browser build in the system's Chromium, headless, served on 127.0.0.1 and played with
-// real key events: the title, a two-player match where each Shift scores for its own player
-// only, the result, back to the title; no console error; a reload and a resize keep working.
+// real key events: How to play on the first start, the title, a two-player match where each
+// Shift scores for its own player only, the result, back to the title; no console error; a
+// reload and a resize keep working.
 // The settings screen opens with Esc, closes with F1, goes fullscreen and back, scales sharp and
 // smooth; what it sets is kept in localStorage, read back after a reload, with damaged or
 // oversized text skipped as the desktop skips it. Quit, then playing again in the same page.
@@ -101,6 +102,13 @@ async function main() {
           'the icon is the favicon');
 
     await page.focus('#screen');
+    // A first start: How to play shows by itself over the title, and Esc closes it for good.
+    const howToPlay = (l) => (l.draws || []).some((d) => d[0] === 'img' && d[1] === 'back_01.png');
+    check(!!(await until(page, howToPlay, 5000)), 'How to play shows by itself on the first start');
+    await tap(page, 'Escape');
+    check(!!(await until(page, (l) => titleDrawn(l) && !howToPlay(l), 5000)), 'Esc closes How to play');
+    check(/^seen_how_to_play = yes$/m.test(await page.evaluate(() => localStorage.getItem('zorble-settings')) || ''),
+          'the page keeps that How to play was seen');
     await tap(page, 'KeyZ');
     await tap(page, 'ArrowDown');
     await tap(page, 'KeyZ');

@@ -35,6 +35,7 @@ Settings& TheSettings() {
 void LoadSettings() {
     Settings& settings = TheSettings();
     settings.language = SystemLanguage();
+    settings.seenHowToPlay = false;  // until the file says otherwise
     g_loaded = true;
     std::string folder = detail::SettingsFile::Folder();
     if (folder.empty()) return;

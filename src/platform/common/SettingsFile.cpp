@@ -95,6 +95,7 @@ bool Apply(const std::string& name, const std::string& value, Settings& s) {
         return false;
     }
     if (name == "reduce_flashing") return ReadBool(value, s.reduceFlashing);
+    if (name == "seen_how_to_play") return ReadBool(value, s.seenHowToPlay);
     for (int k = 0; k < kKeyRoles; ++k)
         if (name == kKeyNames[k]) return ReadKeyName(value, s.keys[k]);
     return false;
@@ -177,6 +178,7 @@ std::string SettingsFile::Format(const Settings& s) {
     out += std::string("# ja or en\n");
     out += std::string("language = ") + (s.language == Language::English ? "en" : "ja") + "\n";
     out += std::string("reduce_flashing = ") + YesNo(s.reduceFlashing) + "\n";
+    out += std::string("seen_how_to_play = ") + YesNo(s.seenHowToPlay) + "\n";
     out += "# Keys by name (Z, Right Shift, Left Shift, Up, Down, P, Space, Return, A...); empty: the usual one\n";
     for (int k = 0; k < kKeyRoles; ++k) {
         if (s.keys[k].empty())

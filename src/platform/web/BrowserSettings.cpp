@@ -62,6 +62,7 @@ Settings& TheSettings() {
 void LoadSettings() {
     Settings& settings = TheSettings();
     settings.language = JsBrowserSpeaksJapanese() ? Language::Japanese : Language::English;
+    settings.seenHowToPlay = false;  // until the kept text says otherwise
     g_loaded = true;
     char* text = JsLoadSettings(static_cast<int>(SettingsFile::kMaxBytes));
     if (text) {
