@@ -19,6 +19,8 @@ constexpr int kLine = 27;
 constexpr int kPictureX = 105;  // the pictures' column, centred here
 constexpr int kTextX = 215;
 constexpr int kItems = 5;
+constexpr int kExampleCombo = 5;
+constexpr int kLivesShown = 3;  // a normal one-player match's
 
 bool English() { return plat::TheSettings().language == plat::Language::English; }
 const char* Say(const char* ja, const char* en) { return English() ? en : ja; }
@@ -49,7 +51,7 @@ void HowToPlayPages::Draw(int page) {
         },
         {
             {Picture::OnePlayer,
-             {"ひとりで遊ぶ", "Z で斬る。振っている間にもう一度押すと", "連打になる。押し続けると連打が続く。"},
+             {"ひとりで遊ぶ", "Z で斬る。振っている間にもう一度押すと", "連打になる。何度も押すと連打が続く。"},
              {"One player", "Z swings the sword. Press it again during", "a swing for a flurry, and keep pressing."}},
             {Picture::TwoPlayers,
              {"ふたりで遊ぶ", "左Shift で左の剣士、右Shift で右の剣士。", "60秒で点の多い方の勝ち。"},
@@ -61,7 +63,7 @@ void HowToPlayPages::Draw(int page) {
              {"メニュー", "上下で選び、Z で決める (パッドは A)。", "Esc: 設定   M: 消音   F11: 全画面"},
              {"Menus", "Up and Down choose, Z confirms (pad: A).", "Esc: settings   M: mute   F11: fullscreen"}},
             {Picture::Lives,
-             {"ライフ", "ひとりは3つ、むずかしいは1つ。むずかしい", "では見逃した丸太やゾーブルでも減る。"},
+             {"ライフ", "ひとりは3つ (むずかしいは1つ)。", "むずかしいでは、見逃した丸太やゾーブルでも減る。"},
              {"Lives", "One player: 3 lives, 1 on Hard. On Hard,", "a log or zorble let by costs a life too."}},
         },
     };
@@ -128,7 +130,7 @@ void HowToPlayPages::DrawPicture(Picture picture, int cy) {
             break;
         case Picture::Combo: {
             char combo[32];
-            std::snprintf(combo, sizeof combo, Words("%d連"), 5);
+            std::snprintf(combo, sizeof combo, Words("%d連"), kExampleCombo);
             plat::DrawText(cx - plat::TextWidth(combo, heading_) / 2, cy - 20, combo, White(), heading_);
             break;
         }
@@ -143,7 +145,7 @@ void HowToPlayPages::DrawPicture(Picture picture, int cy) {
             DrawKeyCap(cx + 20, cy, "Esc");
             break;
         case Picture::Lives:
-            for (int i = 0; i < 3; ++i) DrawRot(IMG_life, cx - 50 + 50 * i, cy, 0.8, 0.0, true);
+            for (int i = 0; i < kLivesShown; ++i) DrawRot(IMG_life, cx - 50 + 50 * i, cy, 0.8, 0.0, true);
             break;
     }
 }
