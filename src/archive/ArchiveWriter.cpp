@@ -284,12 +284,21 @@ struct Collector {
         return ArchiveStatus::Ok;
     }
 
+    // A folder that cannot be listed is skipped like a file, unless it is the one packed.
+    ArchiveStatus Unlisted(const std::string& rel, int error) {
+        errno = error;
+        if (rel.empty()) return ArchiveStatus::NotFound;
+        Unreadable(rel, error);
+        return ArchiveStatus::Ok;
+    }
+
     // Reads the folder open as `dirFd` (taken over); `rel` is its inner path.
     ArchiveStatus Folder(int dirFd, const std::string& rel, int depth) {
         DIR* d = ::fdopendir(dirFd);
         if (!d) {
+            int error = errno;
             ::close(dirFd);
-            return ArchiveStatus::IoError;
+            return Unlisted(rel, error);
         }
         std::unique_ptr<DIR, int (*)(DIR*)> guard(d, ::closedir);
         std::vector<std::string> names;
@@ -298,7 +307,7 @@ struct Collector {
             std::string n = e->d_name;
             if (n != "." && n != "..") names.push_back(n);
         }
-        if (errno != 0) return ArchiveStatus::IoError;
+        if (errno != 0) return Unlisted(rel, errno);
         std::sort(names.begin(), names.end());
         for (const std::string& n : names) {
             std::string r = rel.empty() ? n : rel + "/" + n;

@@ -37,7 +37,7 @@ public:
     // Reads every regular file under `dir` (inner paths relative to it, sorted). Links are
     // never followed, other non-regular files never opened, and files or folders that cannot
     // be read are skipped: each is named in `warnings` with the reason. NotFound (errno set)
-    // when `dir` itself cannot be opened; TooLarge beyond kMaxTotalBytes or kMaxDepth.
+    // when `dir` itself cannot be opened or listed; TooLarge beyond kMaxTotalBytes or kMaxDepth.
     static ArchiveStatus Collect(const std::string& dir, std::vector<WriterFile>& files,
                                  std::vector<std::string>& warnings);
 
