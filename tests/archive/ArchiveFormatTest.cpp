@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "ArchiveFixture.h"
@@ -103,6 +105,29 @@ TEST_P(EveryVersion, LookupIgnoresLetterCaseAndSeparatorKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EveryVersion, ::testing::Range(0, 7));
+
+TEST(ArchiveFormat, NamesSharingAKeyAreEachFoundWhateverTheirCase) {
+    // Permutations of one word: one length, one byte sum, so one lookup key for all.
+    std::vector<WriterFile> files;
+    std::string name = "abcdef";
+    do files.push_back({"d/" + name, fixture::Text(name), 0});
+    while (std::next_permutation(name.begin(), name.end()));
+    const WriterFile absent = files.back();
+    files.pop_back();
+    fixture::TempDir dir;
+    fixture::PackTo(dir / "a.dat", files, fixture::Options(6, true));
+    OpenArchive a;
+    ASSERT_EQ(a.Open(dir / "a.dat", kKey, 8), ArchiveStatus::Ok);
+    for (const WriterFile& f : files) {
+        std::string upper = f.path;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Bytes got;
+        ASSERT_EQ(ReadEntry(a, upper, got), ArchiveStatus::Ok) << upper;
+        EXPECT_EQ(got, f.data) << upper;
+    }
+    ArchiveEntry e;
+    EXPECT_EQ(a.Lookup(absent.path, e), ArchiveStatus::NotFound);
+}
 
 TEST(ArchiveFormat, SizeKeyedVersionsScrambleEqualBytesByTheirSize) {
     // In versions 5 and 6 the key position of a file starts at its size; before that at its
