@@ -280,6 +280,14 @@ TEST(ZorblePackHostile, NeverOutsideNeverUnboundedNeverAHang) {
              EXPECT_TRUE(s.Read("dest/big.bin") == std::string(100000, 'o')) << "big.bin is not what was there";
          },
          false, "trap '' XFSZ; ulimit -f 256; "},
+        {"a write that fails leaves no part of a new file",
+         [&](const Scratch& s) {
+             s.Pack("a.dat", {{"sub/new.bin", fixture::Sample(600000, 4, true), 0}});
+             s.Put("dest/keep", "");
+         },
+         "extract a.dat dest", 1, "dest/sub/new.bin: cannot write",
+         [](const Scratch& s, const std::string&) { EXPECT_EQ(Names(s, "dest/sub"), ""); },
+         false, "trap '' XFSZ; ulimit -f 256; "},
         {"create skips devices, sockets and FIFOs unopened, each named",
          [&](const Scratch& s) {
              s.Put("src/a.txt", "a");
