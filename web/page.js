@@ -28,6 +28,8 @@
   };
   // Keys the browser keeps for itself (reload, fullscreen, developer tools).
   const BROWSER_KEYS = /^F\d+$/;
+  // Enter and Space confirm in the menus as Z does: Z's code reads down while any of them is.
+  const CONFIRM_KEYS = ['KeyZ', 'Enter', 'NumpadEnter', 'Space'], kZ = 0x2C, confirmsDown = new Set();
 
   const testMode = new URLSearchParams(location.search).get('test') === '1';
   let game = null;
@@ -161,11 +163,15 @@
     e.preventDefault();  // the game's keys never scroll the page or move the focus
     if (!game || e.repeat || testMode) return;
     game._zorble_key(code, down ? 1 : 0);
+    if (CONFIRM_KEYS.includes(e.code)) {
+      if (down && !e.altKey) confirmsDown.add(e.code); else confirmsDown.delete(e.code);
+      game._zorble_key(kZ, confirmsDown.size ? 1 : 0);
+    }
     if (e.code === 'KeyM' && down) game._zorble_toggle_mute();
   }
   window.addEventListener('keydown', (e) => key(e, true));
   window.addEventListener('keyup', (e) => key(e, false));
-  window.addEventListener('blur', () => { if (game && !testMode) game._zorble_release_all(); });
+  window.addEventListener('blur', () => { confirmsDown.clear(); if (game && !testMode) game._zorble_release_all(); });
   screen.addEventListener('pointerdown', () => { audio.unlock(); screen.focus(); if (game && !testMode) game._zorble_pointer(1); });
   window.addEventListener('pointerup', () => { if (game && !testMode) game._zorble_pointer(0); });
 

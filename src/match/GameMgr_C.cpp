@@ -141,7 +141,7 @@ int GameMgr_C::Draw() {
     if (MatchPhase == PHASE_READY)
         DrawRot(phaseTimer > kGoFrames ? IMG_ready : IMG_ready_go, captionX, 300, 1.0, 0.0, true);
     else if (MatchPhase == PHASE_FINISHED)
-        DrawRot(IMG_moji_end, captionX, 300, 1.0, 0.0, true);
+        DrawRot(IMG_moji_end, captionX, 300, 1.0, 0.0, true, PlayMode != MODE_TWO_PLAYERS);
 
     // Only player one's blast timer drives the overlay.
     if (BlastTimerP1 > 30) DrawExplosion((62 - BlastTimerP1) / 8);

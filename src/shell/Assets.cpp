@@ -214,11 +214,11 @@ void DrawExplosion(int cell) {
     ::SetBlend(plat::Blend::None, 255);
 }
 
-void DrawRot(Img id, int x, int y, double scale, double angle, bool trans) {
+void DrawRot(Img id, int x, int y, double scale, double angle, bool trans, bool lastLifeLost) {
     const EnglishPictures& english = EnglishPictures::Get();
-    plat::Handle h = english.Handle(id, g_images[id]);
+    plat::Handle h = english.Handle(id, g_images[id], lastLifeLost);
     if (g_callLog)
-        g_callLog->Rot(Shown(english.Name(id, g_imageNames[id]), h), x, y, scale, angle, trans);
+        g_callLog->Rot(Shown(english.Name(id, g_imageNames[id], lastLifeLost), h), x, y, scale, angle, trans);
     plat::DrawRotated(x, y, scale, angle, h, trans, false);
 }
 

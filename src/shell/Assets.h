@@ -63,7 +63,8 @@ void DrawCell(Strip id, int cell, int x, int y, bool trans);
 // The full-screen explosion cell; faint and warm, never a white screen, when the player
 // asked for calmer flashes.
 void DrawExplosion(int cell);
-void DrawRot(Img id, int x, int y, double scale, double angle, bool trans);
+// lastLifeLost: the end caption of a single player's last life (English says "Game over").
+void DrawRot(Img id, int x, int y, double scale, double angle, bool trans, bool lastLifeLost = false);
 // A strip's cell the same way; traced as a "rot" of the strip's file.
 void DrawCellRot(Strip id, int cell, int x, int y, double scale, double angle, bool trans);
 void SetBlend(plat::Blend mode, int param);

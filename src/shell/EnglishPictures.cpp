@@ -25,22 +25,35 @@ void EnglishPictures::Load() {
     if (loaded_) return;
     loaded_ = true;
     for (plat::Handle& h : twins_) h = plat::kNoHandle;
-    for (Img id : kWorded) {
-        std::snprintf(names_[id], sizeof names_[id], "en/%s", ImageFileName(id));
-        char path[64];
-        std::snprintf(path, sizeof path, "data/Image/%s", names_[id]);
-        twins_[id] = plat::LoadImage(path);
-    }
+    for (Img id : kWorded) LoadTwin(id, ImageFileName(id));
+    LoadTwin(kGameOver, "moji_over.png");
+}
+
+void EnglishPictures::LoadTwin(int slot, const char* file) {
+    std::snprintf(names_[slot], sizeof names_[slot], "en/%s", file);
+    char path[64];
+    std::snprintf(path, sizeof path, "data/Image/%s", names_[slot]);
+    twins_[slot] = plat::LoadImage(path);
 }
 
 bool EnglishPictures::Speaking() const {
     return loaded_ && plat::TheSettings().language == plat::Language::English;
 }
 
-plat::Handle EnglishPictures::Handle(Img id, plat::Handle japanese) const {
-    return Speaking() && twins_[id] != plat::kNoHandle ? twins_[id] : japanese;
+// A missing "Game over" twin leaves the usual one, as a missing twin leaves the Japanese.
+int EnglishPictures::Shown(Img id, bool lastLifeLost) const {
+    if (!Speaking()) return -1;
+    for (int slot : {Slot(id, lastLifeLost), static_cast<int>(id)})
+        if (twins_[slot] != plat::kNoHandle) return slot;
+    return -1;
 }
 
-const char* EnglishPictures::Name(Img id, const char* japanese) const {
-    return Speaking() && twins_[id] != plat::kNoHandle ? names_[id] : japanese;
+plat::Handle EnglishPictures::Handle(Img id, plat::Handle japanese, bool lastLifeLost) const {
+    const int slot = Shown(id, lastLifeLost);
+    return slot < 0 ? japanese : twins_[slot];
+}
+
+const char* EnglishPictures::Name(Img id, const char* japanese, bool lastLifeLost) const {
+    const int slot = Shown(id, lastLifeLost);
+    return slot < 0 ? japanese : names_[slot];
 }

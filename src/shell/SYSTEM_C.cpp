@@ -68,9 +68,17 @@ void MeasureFrameRate() {
 
 int SYSTEM_C::Update() {
     SampleKeys();
-    bool quit = false;
     if (g_howToPlay.Update()) return 0;
-    if (g_settingsScreen.Update(quit)) return quit ? 1 : 0;  // the game holds still underneath
+    switch (g_settingsScreen.Update()) {
+        case SettingsScreen::Outcome::Play: break;
+        case SettingsScreen::Outcome::Held: return 0;  // the game holds still underneath
+        case SettingsScreen::Outcome::Quit: return 1;
+        case SettingsScreen::Outcome::ToTitle:
+            StopSe(BGM_001);
+            StopSe(BGM_002);
+            ToTitle();
+            return 0;
+    }
     MeasureFrameRate();
     switch (SceneState) {
         case SCENE_TITLE:
@@ -105,12 +113,7 @@ int SYSTEM_C::Update() {
                     SceneState = SCENE_MATCH;
                     matchScene->Init();
                     break;
-                case RESULT_TO_TITLE:
-                    SceneState = SCENE_TITLE;
-                    PlayLoop(BGM_003);
-                    matchScene->Init();
-                    titleScene->Init();
-                    break;
+                case RESULT_TO_TITLE: ToTitle(); break;
                 default:
                     break;
             }
@@ -121,9 +124,19 @@ int SYSTEM_C::Update() {
     return 0;
 }
 
+void SYSTEM_C::ToTitle() {
+    SceneState = SCENE_TITLE;
+    PlayLoop(BGM_003);
+    matchScene->Init();
+    titleScene->Init();
+}
+
 int SYSTEM_C::Draw() {
     switch (SceneState) {
-        case SCENE_TITLE: titleScene->Draw(); break;
+        case SCENE_TITLE:
+            titleScene->Draw();
+            if (SettingsScreen::Enabled()) g_settingsScreen.DrawTitleHints(titleScene->level, titleScene->cursor);
+            break;
         case SCENE_MATCH: matchScene->Draw(); break;
         case SCENE_RESULT: resultScene->Draw(); break;
         default: break;

@@ -23,6 +23,9 @@ public:
     int Init() override;
     int Term() override;
 
+    // The title as the result screen's return to it leaves it: title music, fresh match.
+    void ToTitle();
+
     GameMgr_C* matchScene = nullptr;
     Title_C* titleScene = nullptr;
     Result_C* resultScene = nullptr;

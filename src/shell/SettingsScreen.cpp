@@ -11,7 +11,9 @@
 #include "shell/EnglishPictures.h"
 #include "shell/HowToPlay.h"
 #include "shell/Input.h"
+#include "shell/MenuHints.h"
 #include "shell/SYSTEM_C.h"
+#include "shell/Words.h"
 
 SettingsScreen g_settingsScreen;
 
@@ -20,17 +22,15 @@ namespace {
 constexpr const char* kFace = "HGS創英角ﾎﾟｯﾌﾟ体";
 constexpr int kFontSize = 34;
 constexpr int kFontType = 35;  // anti-aliased, 8×8 sampling, with an edge
+constexpr int kSmallFontSize = 22;
 constexpr int kShade = 190;    // how dark the game shows underneath
 constexpr int kTop = 120;
-constexpr int kRow = 46;
+constexpr int kRow = 42;
 constexpr int kLabelX = 110;
 constexpr int kValueX = 690;  // values end here
-constexpr int kControlLines = 9;
 
 bool g_enabled = false;
 
-bool English() { return plat::TheSettings().language == plat::Language::English; }
-const char* Say(const char* ja, const char* en) { return English() ? en : ja; }
 bool Pressed(int key) { return KeyHold[key] == 1; }
 
 std::uint32_t Yellow() { return plat::Colour(255, 255, 0); }
@@ -43,10 +43,20 @@ bool SettingsScreen::Enabled() { return g_enabled; }
 
 void SettingsScreen::Open() {
     open_ = true;
-    controls_ = false;
+    page_ = Page::Entries;
     cursor_ = Resume;
     plat::PauseSound(true);
+    MakeFonts();
+}
+
+void SettingsScreen::MakeFonts() {
     if (font_ < 0) font_ = plat::CreateFont(kFace, kFontSize, kFontType);
+    if (smallFont_ < 0) smallFont_ = plat::CreateFont(kFace, kSmallFontSize, kFontType);
+}
+
+void SettingsScreen::DrawTitleHints(int level, int cursor) {
+    MakeFonts();
+    MenuHints::Draw(level, cursor, smallFont_);
 }
 
 void SettingsScreen::Close() {
@@ -58,39 +68,60 @@ void SettingsScreen::Close() {
     StartFrameRate(1);
 }
 
-bool SettingsScreen::Update(bool& quit) {
-    quit = false;
-    if (!g_enabled) return false;
+SettingsScreen::Outcome SettingsScreen::Update() {
+    if (!g_enabled) return Outcome::Play;
     if (!open_) {
-        if (!Pressed(KEY_ESCAPE)) return false;
+        if (!Pressed(KEY_ESCAPE)) return Outcome::Play;
         Open();
-        return true;
+        return Outcome::Held;
     }
     bool confirm = Pressed(KEY_Z) || Pressed(KEY_RETURN);
-    if (controls_) {
-        if (confirm || Pressed(KEY_ESCAPE)) controls_ = false;
-        return true;
+    if (page_ == Page::Controls) {
+        if (!controls_.Update()) page_ = Page::Entries;
+        return Outcome::Held;
     }
+    if (page_ == Page::QuitAsked) return AskQuit();
     if (Pressed(KEY_ESCAPE)) {
         Close();
-        return true;
+        return Outcome::Held;
     }
     if (KeyRepeats(KeyHold[KEY_UP])) cursor_ = (cursor_ + kEntries - 1) % kEntries;
     if (KeyRepeats(KeyHold[KEY_DOWN])) cursor_ = (cursor_ + 1) % kEntries;
     if (KeyRepeats(KeyHold[KEY_LEFT])) Change(-1, false);
     if (KeyRepeats(KeyHold[KEY_RIGHT])) Change(+1, false);
-    if (!confirm) return true;
+    if (!confirm) return Outcome::Held;
     switch (cursor_) {
         case Resume: Close(); break;
-        case Controls: controls_ = true; break;
+        case Controls:
+            page_ = Page::Controls;
+            controls_.Open();
+            break;
         case HowTo: g_howToPlay.Open(); break;
-        case Quit:
+        case ToTitle:
             Close();
-            quit = true;
+            return Outcome::ToTitle;
+        case Quit:
+            page_ = Page::QuitAsked;
+            quitYes_ = false;
             break;
         default: Change(+1, true); break;
     }
-    return true;
+    return Outcome::Held;
+}
+
+// Quit asks first, with No highlighted: a stray confirm never ends the game.
+SettingsScreen::Outcome SettingsScreen::AskQuit() {
+    if (Pressed(KEY_ESCAPE)) {
+        page_ = Page::Entries;
+        return Outcome::Held;
+    }
+    for (int key : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT})
+        if (KeyRepeats(KeyHold[key])) quitYes_ = !quitYes_;
+    if (!Pressed(KEY_Z) && !Pressed(KEY_RETURN)) return Outcome::Held;
+    page_ = Page::Entries;
+    if (!quitYes_) return Outcome::Held;
+    Close();
+    return Outcome::Quit;
 }
 
 void SettingsScreen::Change(int step, bool wrap) {
@@ -108,8 +139,8 @@ void SettingsScreen::Change(int step, bool wrap) {
             s.scaling = s.scaling == plat::Scaling::Smooth ? plat::Scaling::Sharp : plat::Scaling::Smooth;
             break;
         case Language:
-            s.language = English() ? plat::Language::Japanese : plat::Language::English;
-            if (English()) EnglishPictures::Get().Load();  // once, while the game is held
+            s.language = SpeakingEnglish() ? plat::Language::Japanese : plat::Language::English;
+            if (SpeakingEnglish()) EnglishPictures::Get().Load();  // once, while the game is held
             break;
         case Flashing: s.reduceFlashing = !s.reduceFlashing; break;
         default: return;
@@ -128,6 +159,7 @@ const char* SettingsScreen::Label(int entry) const {
         case Flashing: return Say("点滅を抑える", "Reduce flashing");
         case Controls: return Say("操作方法", "Controls");
         case HowTo: return Say("遊び方", "How to play");
+        case ToTitle: return Say("タイトルに戻る", "Back to title");
         case Quit: return Say("ゲームをやめる", "Quit");
         default: return "";
     }
@@ -144,7 +176,7 @@ void SettingsScreen::Value(int entry, char* out, int size) const {
             std::snprintf(out, size, "%s",
                           s.scaling == plat::Scaling::Sharp ? Say("くっきり", "Sharp") : Say("なめらか", "Smooth"));
             break;
-        case Language: std::snprintf(out, size, "%s", English() ? "English" : "日本語"); break;
+        case Language: std::snprintf(out, size, "%s", SpeakingEnglish() ? "English" : "日本語"); break;
         case Flashing: std::snprintf(out, size, "%s", onOff[s.reduceFlashing]); break;
         default: out[0] = '\0'; break;
     }
@@ -152,13 +184,19 @@ void SettingsScreen::Value(int entry, char* out, int size) const {
 
 void SettingsScreen::Draw() {
     if (!open_) return;
+    // Full brightness even over the title's fade (the title sets its own again every frame).
+    plat::SetBright(255, 255, 255);
     plat::SetBlend(plat::Blend::Alpha, kShade);
     plat::DrawBox(0, 0, 800, 600, plat::Colour(0, 0, 0), true);
     plat::SetBlend(plat::Blend::None, 255);
     const char* heading = Say("設定", "Settings");
     plat::DrawText(400 - plat::TextWidth(heading, font_) / 2, 50, heading, Yellow(), font_);
-    if (controls_) {
-        DrawControls();
+    if (page_ == Page::Controls) {
+        controls_.Draw(font_, smallFont_);
+        return;
+    }
+    if (page_ == Page::QuitAsked) {
+        DrawQuitAsked();
         return;
     }
     if (plat::TheSettings().muted) {
@@ -176,29 +214,15 @@ void SettingsScreen::Draw() {
     }
 }
 
-void SettingsScreen::DrawControls() {
-    static const char* const kJa[kControlLines] = {
-        "上下: 選ぶ   Z: 決める   左右: 変える",
-        "Z: 斬る (ひとり)",
-        "右Shift: 右の剣士 (ふたり)",
-        "左Shift: 左の剣士 (ふたり)",
-        "Esc: 設定   M: 消音   F11: 全画面",
-        "パッド: 十字キーで選び A で決める",
-        "A B X Y: 斬る (1台目 左、2台目 右)",
-        "Start: 設定   Back: タイトルで P",
-        "キーは settings.ini で変えられます",
-    };
-    static const char* const kEn[kControlLines] = {
-        "Up, Down: choose   Z: confirm",
-        "Left, Right: change a value",
-        "Z: swing (one player)",
-        "Right/Left Shift: the two swordsmen",
-        "Esc: settings  M: mute  F11: fullscreen",
-        "Pad: d-pad to choose, A to confirm",
-        "A B X Y swing: pad 1 left, 2 right",
-        "Start: settings  Back: P on the title",
-        "Other keys: settings.ini (key_...)",
-    };
-    const char* const* lines = English() ? kEn : kJa;
-    for (int i = 0; i < kControlLines; ++i) plat::DrawText(60, kTop + i * kRow, lines[i], White(), font_);
+void SettingsScreen::DrawQuitAsked() {
+    const char* question = Say("ゲームをやめますか？", "Quit the game?");
+    plat::DrawText(400 - plat::TextWidth(question, font_) / 2, kTop + kRow, question, White(), font_);
+    const char* answers[2] = {Say("いいえ", "No"), Say("はい", "Yes")};
+    for (int i = 0; i < 2; ++i) {
+        const bool on = (i == 1) == quitYes_;
+        const int y = kTop + (3 + i) * kRow;
+        const int x = 400 - plat::TextWidth(answers[i], font_) / 2;
+        if (on) plat::DrawText(x - 40, y, "▶", Yellow(), font_);
+        plat::DrawText(x, y, answers[i], on ? Yellow() : White(), font_);
+    }
 }

@@ -1,6 +1,7 @@
 // The settings screen: Esc (Start on a pad) opens it over the game, which holds still
 // underneath (no Update, sound paused) until Esc or Resume closes it.
 #pragma once
+#include "shell/ControlsScreen.h"
 
 class SettingsScreen {
 public:
@@ -8,26 +9,41 @@ public:
     static void Enable();
     static bool Enabled();
 
-    // Once per pass after the keys are sampled. True while the screen holds the game (the
-    // scenes' Update must not run); quit is set when the player chose Quit.
-    bool Update(bool& quit);
+    // What the shell does after the screen's pass.
+    enum class Outcome {
+        Play,     // the screen is closed: the scenes run as usual
+        Held,     // the screen holds the game: the scenes' Update must not run
+        ToTitle,  // the match is given up: the title, as after a finished game
+        Quit,     // the player confirmed Quit
+    };
+
+    // Once per pass after the keys are sampled.
+    Outcome Update();
     void Draw();
+    // The title menu's small words (the screen's own lettering).
+    void DrawTitleHints(int level, int cursor);
     bool IsOpen() const { return open_; }
 
 private:
-    enum Entry { Resume, Music, Effects, Fullscreen, Scaling, Language, Flashing, Controls, HowTo, Quit, kEntries };
+    enum Entry { Resume, Music, Effects, Fullscreen, Scaling, Language, Flashing, Controls, HowTo, ToTitle, Quit, kEntries };
+    enum class Page { Entries, Controls, QuitAsked };
 
     void Open();
+    void MakeFonts();
     void Close();
     void Change(int step, bool wrap);  // left/right, or confirm (wraps round) on a value
     const char* Label(int entry) const;
     void Value(int entry, char* out, int size) const;
-    void DrawControls();
+    Outcome AskQuit();
+    void DrawQuitAsked();
 
     bool open_ = false;
-    bool controls_ = false;
+    Page page_ = Page::Entries;
     int cursor_ = 0;
+    bool quitYes_ = false;  // the answer highlighted on the Quit question; No first
     int font_ = -1;
+    int smallFont_ = -1;
+    ControlsScreen controls_;
 };
 
 extern SettingsScreen g_settingsScreen;

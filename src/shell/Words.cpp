@@ -20,8 +20,12 @@ constexpr Pair kWords[] = {
 
 }  // namespace
 
+bool SpeakingEnglish() { return plat::TheSettings().language == plat::Language::English; }
+
+const char* Say(const char* japanese, const char* english) { return SpeakingEnglish() ? english : japanese; }
+
 const char* Words(const char* japanese) {
-    if (plat::TheSettings().language != plat::Language::English) return japanese;
+    if (!SpeakingEnglish()) return japanese;
     for (const Pair& p : kWords)
         if (std::strcmp(p.japanese, japanese) == 0) return p.english;
     return japanese;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real game in a real X window through real key events: the title, a whole
 # two-player match with both swords hammered, the result screen, back to the title, quit.
-# Then a second run whose window is closed the way a window manager closes it.
+# Then a second run, started with Enter and Space, whose window is closed the way a window
+# manager closes it.
 # usage: play.sh ZORBLE WM_CLOSE SHOT_DIR
 set -euo pipefail
 zorble=$1 wmclose=$2 shots=$3
@@ -82,7 +83,7 @@ lres=$(ink result 60 180 280 80)
 rres=$(ink result 460 180 280 80)
 echo "result ink: left $lres, right $rres"
 [ "$lres" -gt $((left0 * 2)) ] && [ "$rres" -gt $((left0 * 2)) ] || fail "the result screen lacks a score"
-tap space  # dismisses the bonus message a score above 150000 brings
+tap x  # dismisses the bonus message a score above 150000 brings (Space would confirm)
 tap Down  # title
 tap z
 sleep 2  # the fade-in
@@ -98,10 +99,17 @@ wait "$pid" && rc=0 || rc=$?
 "$zorble" --lang ja & pid=$!
 win=$(find_window)
 wait_for_picture title-again  # keys pressed while it still loads are lost
-tap z
+sleep 1  # the fade's last steps
+shot title-again
+tap Return  # Enter confirms as Z does
 tap Down
-tap z
+tap space   # and Space too
 sleep 5
 shot closed-mid-match
+# The match's sky and scores where the title had its name: Enter and Space were taken.
+moved=$(compare -metric RMSE <(convert "$shots/title-again.png" -crop 800x300+0+0 +repage png:-) \
+          <(convert "$shots/closed-mid-match.png" -crop 800x300+0+0 +repage png:-) null: 2>&1 |
+        sed -n 's/.*(\(.*\)).*/\1/p')
+awk -v m="$moved" 'BEGIN { exit !(m > 0.1) }' || fail "Enter and Space did not start a match (difference $moved)"
 close_and_expect_zero "$pid"
 echo "e2e: played through and closed cleanly"

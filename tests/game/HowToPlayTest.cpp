@@ -18,8 +18,9 @@ using nlohmann::json;
 
 namespace {
 
-// Esc opens the settings screen; Up twice from Resume wraps round to How to play.
-const std::string kOpenHowToPlay = "2 +ESCAPE\n3 -ESCAPE\n4 +UP\n5 -UP\n6 +UP\n7 -UP\n8 +Z\n9 -Z\n";
+// Esc opens the settings screen; Up three times from Resume wraps round past Quit and Back to
+// title to How to play.
+const std::string kOpenHowToPlay = "2 +ESCAPE\n3 -ESCAPE +UP\n4 -UP\n5 +UP\n6 -UP\n7 +UP\n8 -UP +Z\n9 -Z\n";
 
 bool DrewPicture(const json& line, const char* name) {
     for (const json& d : line["draws"])

@@ -97,6 +97,12 @@ TEST(KeyMap, MovedKeysStandForTheGamesKeysAndNothingElse) {
          {{plat::kKeyLeftSwing, "Left Ctrl"}}, {SDL_SCANCODE_LCTRL}, {0x2A, 0x1D}},
         {"an unknown name leaves the usual key",
          {{plat::kKeyUp, "no such key"}}, {SDL_SCANCODE_UP}, {0xC8}},
+        {"Enter confirms as Z", {}, {SDL_SCANCODE_RETURN}, {0x2C, 0x1C}},
+        {"the keypad's Enter confirms as Z", {}, {SDL_SCANCODE_KP_ENTER}, {0x2C, 0x9C}},
+        {"Space confirms as Z", {}, {SDL_SCANCODE_SPACE}, {0x2C, 0x39}},
+        {"Alt+Enter is fullscreen's, not a confirm", {}, {SDL_SCANCODE_LALT, SDL_SCANCODE_RETURN}, {0x38, 0x1C}},
+        {"swing on X: Enter still confirms", {{plat::kKeySwing, "X"}}, {SDL_SCANCODE_RETURN}, {0x2C, 0x1C}},
+        {"swing on X: Z reads as nothing", {{plat::kKeySwing, "X"}}, {SDL_SCANCODE_Z}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,11 +115,35 @@ TEST(KeyMap, MovedKeysStandForTheGamesKeysAndNothingElse) {
         std::uint8_t out[256];
         plat::detail::MapKeyStates(state, SDL_NUM_SCANCODES, out);
         plat::detail::ApplyKeyBindings(state, SDL_NUM_SCANCODES, bound, out);
+        plat::detail::AddConfirmKeys(state, SDL_NUM_SCANCODES, out);
         std::set<int> read;
         for (int i = 0; i < 256; ++i)
             if (out[i]) read.insert(i);
         EXPECT_EQ(read, c.expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A key moved on the Controls screen is kept by the name the window gives its scan code; read
+// back at the next start, that name must land on the same scan code.
+TEST(KeyMap, EveryNamedKeyReadsBackAsItself) {
+    int named = 0;
+    for (int code = 1; code < 256; ++code) {
+        SDL_Scancode sc = plat::detail::ScancodeOf(code);
+        if (sc == SDL_SCANCODE_UNKNOWN) continue;
+        const char* name = SDL_GetScancodeName(sc);
+        if (!name[0]) continue;  // a key SDL does not name cannot be chosen
+        plat::Settings settings;
+        settings.keys[plat::kKeySwing] = name;
+        SDL_Scancode bound[plat::kKeyRoles];
+        plat::detail::ResolveKeyBindings(settings, bound);
+        EXPECT_EQ(plat::detail::DirectInputCode(bound[plat::kKeySwing]), code) << name;
+        ++named;
+    }
+    EXPECT_GE(named, 100);
 }
 
 }  // namespace

@@ -6,21 +6,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "shell/Input.h"
+#include "platform/offscreen/Offscreen.h"
 
 namespace {
-
-struct NamedKey {
-    const char* name;
-    int code;
-};
-
-constexpr NamedKey kKeys[] = {
-    {"Z", KEY_Z},           {"RSHIFT", KEY_RSHIFT}, {"LSHIFT", KEY_LSHIFT},     {"UP", KEY_UP},
-    {"DOWN", KEY_DOWN},     {"P", KEY_P},           {"I", KEY_I},               {"SPACE", KEY_SPACE},
-    {"RETURN", KEY_RETURN}, {"ESCAPE", KEY_ESCAPE}, {"CAPSLOCK", KEY_CAPSLOCK}, {"LEFT", KEY_LEFT},
-    {"RIGHT", KEY_RIGHT},
-};
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -51,16 +39,7 @@ bool ParsePassList(const std::string& text, std::set<long long>& out) {
 
 }  // namespace
 
-int ScanCodeOf(const std::string& name) {
-    std::string up = Upper(name);
-    for (const NamedKey& k : kKeys)
-        if (up == k.name) return k.code;
-    if (up.size() > 2 && up[0] == '0' && up[1] == 'X') {
-        int code;
-        if (ParseNumber(up.substr(2), code, 16) && code >= 0 && code <= 255) return code;
-    }
-    return -1;
-}
+int ScanCodeOf(const std::string& name) { return plat::offscreen::ScanCodeOf(name); }
 
 bool ParseScript(const std::string& text, std::vector<KeyAction>& out, std::string& error) {
     std::stringstream lines(text);

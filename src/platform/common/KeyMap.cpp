@@ -82,17 +82,18 @@ int DirectInputCode(SDL_Scancode scancode) {
     return scancode > 0 && scancode < SDL_NUM_SCANCODES ? kTable.dik[scancode] : 0;
 }
 
+SDL_Scancode ScancodeOf(int directInputCode) {
+    for (const Pair& p : kPairs)
+        if (p.dik == directInputCode) return p.sdl;
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 void MapKeyStates(const Uint8* sdlState, int sdlCount, std::uint8_t out[256]) {
     std::memset(out, 0, 256);
     int n = sdlCount < SDL_NUM_SCANCODES ? sdlCount : SDL_NUM_SCANCODES;
     for (int i = 1; i < n; ++i)
         if (sdlState[i] && kTable.dik[i]) out[kTable.dik[i]] = 1;
 }
-
-namespace {
-// The game's scan code of each role a player may move: Z, right Shift, left Shift, Up, Down, P.
-constexpr int kRoleCodes[kKeyRoles] = {0x2C, 0x36, 0x2A, 0xC8, 0xD0, 0x19};
-}  // namespace
 
 void ResolveKeyBindings(const Settings& settings, SDL_Scancode bound[kKeyRoles]) {
     for (int role = 0; role < kKeyRoles; ++role) {
@@ -107,8 +108,15 @@ void ApplyKeyBindings(const Uint8* sdlState, int sdlCount, const SDL_Scancode bo
                       std::uint8_t out[256]) {
     for (int role = 0; role < kKeyRoles; ++role) {
         SDL_Scancode sc = bound[role];
-        if (sc != SDL_SCANCODE_UNKNOWN) out[kRoleCodes[role]] = sc < sdlCount && sdlState[sc] ? 1 : 0;
+        if (sc != SDL_SCANCODE_UNKNOWN) out[kKeyRoleCodes[role]] = sc < sdlCount && sdlState[sc] ? 1 : 0;
     }
+}
+
+void AddConfirmKeys(const Uint8* sdlState, int sdlCount, std::uint8_t out[256]) {
+    auto down = [sdlState, sdlCount](SDL_Scancode sc) { return sc < sdlCount && sdlState[sc] != 0; };
+    if (down(SDL_SCANCODE_LALT) || down(SDL_SCANCODE_RALT)) return;
+    for (SDL_Scancode sc : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE})
+        if (down(sc)) out[kKeyRoleCodes[kKeySwing]] = 1;
 }
 
 }  // namespace plat::detail

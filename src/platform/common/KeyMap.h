@@ -11,6 +11,8 @@ namespace plat::detail {
 
 // The DirectInput scan code of an SDL scancode; 0 for a key the standard keyboard lacks.
 int DirectInputCode(SDL_Scancode scancode);
+// The first SDL scancode that lands on a DirectInput code; SDL_SCANCODE_UNKNOWN for none.
+SDL_Scancode ScancodeOf(int directInputCode);
 
 
 // Fills out[256] from SDL's key state array (indexed by SDL scancode).
@@ -23,5 +25,8 @@ void ResolveKeyBindings(const Settings& settings, SDL_Scancode bound[kKeyRoles])
 // state, so swapped keys work too.
 void ApplyKeyBindings(const Uint8* sdlState, int sdlCount, const SDL_Scancode bound[kKeyRoles],
                       std::uint8_t out[256]);
+// Enter (either) and Space confirm in the menus as Z does: while one is down, Z's code reads
+// down too, wherever the swing has moved. Not with Alt, which makes Alt+Enter fullscreen.
+void AddConfirmKeys(const Uint8* sdlState, int sdlCount, std::uint8_t out[256]);
 
 }  // namespace plat::detail

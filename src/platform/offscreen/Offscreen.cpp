@@ -6,10 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Input.h"
 #include "platform/Window.h"
 #include "platform/common/Canvas.h"
-#include "platform/common/IgnoredKeys.h"
 #include "platform/common/PngCodec.h"
 #include "platform/common/StartupHeap.h"
 
@@ -22,7 +20,6 @@ int g_fps = 60;
 std::uint32_t g_clockStart = 0;
 int g_presents = 0;
 int (*g_messageHook)(int) = nullptr;
-std::uint8_t g_keys[256] = {};
 bool g_started = false;
 std::vector<unsigned char> g_rgb;  // SaveFrame's rows, made once
 
@@ -65,21 +62,12 @@ std::uint32_t Millis() {
                                                      static_cast<std::uint64_t>(g_fps));
 }
 
-void GetKeyStates(std::uint8_t out[256]) { std::memcpy(out, g_keys, 256); }
-
-int AnyInputDown() {
-    for (int i = 0; i < 256; ++i)
-        if (g_keys[i] && !detail::IgnoredByAnyInput(i)) return 1;
-    return 0;
-}
-
 namespace offscreen {
 
 void SetFps(int fps) { g_fps = fps > 0 ? fps : 60; }
 void SetClockStart(std::uint32_t ms) { g_clockStart = ms; }
 int Presents() { return g_presents; }
 void SetMessageHook(int (*hook)(int)) { g_messageHook = hook; }
-void SetKey(int scanCode, bool down) { g_keys[scanCode & 255] = down ? 1 : 0; }
 void SetPainting(bool on) { detail::Canvas::Get().SetPainting(on); }
 
 bool SaveFrame(const char* path) {

@@ -37,6 +37,11 @@ namespace plat {
 
 void GetKeyStates(std::uint8_t out[256]) { std::memcpy(out, g_keys, kKeyCount); }
 
+// The page's keys stay where they are.
+std::string KeyName(int) { return std::string(); }
+void ReadKeysPlain(bool) {}
+void ReloadKeyBindings() {}
+
 int AnyInputDown() {
     if (g_pointerDown) return 1;
     for (int i = 0; i < kKeyCount; ++i)

@@ -15,6 +15,7 @@ SDL_Joystick* g_pads[kMaxPads] = {};
 
 SDL_Scancode g_bound[kKeyRoles] = {};
 bool g_bindingsRead = false;
+bool g_plain = false;
 
 }  // namespace
 
@@ -46,13 +47,23 @@ void GetKeyStates(std::uint8_t out[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     detail::MapKeyStates(state, count, out);
+    if (g_plain) return;
     if (!g_bindingsRead) {
         detail::ResolveKeyBindings(TheSettings(), g_bound);  // once: the file is read before the window opens
         g_bindingsRead = true;
     }
     detail::ApplyKeyBindings(state, count, g_bound, out);
+    detail::AddConfirmKeys(state, count, out);
     detail::Pads::Get().AddKeys(out);
 }
+
+std::string KeyName(int scanCode) {
+    SDL_Scancode sc = detail::ScancodeOf(scanCode);
+    return sc == SDL_SCANCODE_UNKNOWN ? std::string() : std::string(SDL_GetScancodeName(sc));
+}
+
+void ReadKeysPlain(bool on) { g_plain = on; }
+void ReloadKeyBindings() { g_bindingsRead = false; }
 
 int AnyInputDown() {
     int count = 0;
