@@ -22,8 +22,6 @@ constexpr int kItems = 5;
 constexpr int kExampleCombo = 5;
 constexpr int kLivesShown = 3;  // a normal one-player match's
 
-bool English() { return plat::TheSettings().language == plat::Language::English; }
-const char* Say(const char* ja, const char* en) { return English() ? en : ja; }
 
 std::uint32_t Yellow() { return plat::Colour(255, 230, 60); }
 std::uint32_t White() { return plat::Colour(255, 255, 255); }
@@ -88,7 +86,7 @@ void HowToPlayPages::Draw(int page) {
 }
 
 void HowToPlayPages::DrawItem(const Item& item, int top) {
-    const char* const* words = English() ? item.en : item.ja;
+    const char* const* words = SpeakingEnglish() ? item.en : item.ja;
     DrawPicture(item.picture, top + kRow / 2);
     plat::DrawText(kTextX, top + 6, words[0], Yellow(), body_);
     plat::DrawText(kTextX, top + 6 + kLine, words[1], White(), body_);
