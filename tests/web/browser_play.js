@@ -106,7 +106,9 @@ async function main() {
     const howToPlay = (l) => (l.draws || []).some((d) => d[0] === 'img' && d[1] === 'back_01.png');
     check(!!(await until(page, howToPlay, 5000)), 'How to play shows by itself on the first start');
     await tap(page, 'Escape');
-    check(!!(await until(page, (l) => titleDrawn(l) && !howToPlay(l), 5000)), 'Esc closes How to play');
+    // The title, held until then, fades in before it takes keys.
+    check(!!(await until(page, (l) => titleDrawn(l) && !howToPlay(l) && l.title.fade > 254, 5000)),
+          'Esc closes How to play');
     check(/^seen_how_to_play = yes$/m.test(await page.evaluate(() => localStorage.getItem('zorble-settings')) || ''),
           'the page keeps that How to play was seen');
     await tap(page, 'KeyZ');
