@@ -199,6 +199,40 @@ settings-remembered)
   [ "$(ls "$XDG_CONFIG_HOME/zorble")" = settings.ini ] || fail "left behind: $(ls "$XDG_CONFIG_HOME/zorble")"
   echo "settings-remembered: size and fullscreen kept across runs; said: $(cat "$scratch/second.err")"
   ;;
+keys-moved)
+  # The swing moved onto X on the Controls page is kept in settings.ini and, after a restart,
+  # X confirms on the title where Z did: the two-player match starts on X alone.
+  ini="$XDG_CONFIG_HOME/zorble/settings.ini"
+  run_game() {  # name
+    (cd "$built" && exec env SDL_AUDIODRIVER=dummy "$zorble") 2>"$scratch/$1.err" & pid=$!
+    win=$(find_window)
+    wait_for_picture "$1"
+    sleep 2  # the title's fade
+  }
+  run_game first
+  tap Escape
+  for _ in 1 2 3 4 5 6 7; do tap Down; done  # Controls
+  tap Return
+  tap Return  # the swing's row waits for a key
+  tap x
+  tap Escape
+  tap Escape  # the settings screen closes and keeps the settings
+  close_and_expect_zero "$pid"
+  grep -qx 'key_swing = X' "$ini" || fail "the moved key is not kept: $(cat "$ini")"
+  run_game second
+  shot title
+  tap x
+  tap Down
+  tap x
+  sleep 5
+  shot match
+  for f in title match; do convert "$shots/$f.png" -crop 800x300+0+0 +repage "$shots/$f-top.png"; done
+  moved=$( (compare -metric RMSE "$shots/title-top.png" "$shots/match-top.png" null: 2>&1 || true) |
+          sed -n 's/.*(\(.*\)).*/\1/p')
+  awk -v m="$moved" 'BEGIN { exit !(m > 0.1) }' || fail "X did not start a match after the restart ($moved)"
+  close_and_expect_zero "$pid"
+  echo "keys-moved: the swing on X kept across runs, and X confirms"
+  ;;
 *)
   fail "unknown case $case_"
   ;;

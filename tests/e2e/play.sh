@@ -107,8 +107,8 @@ tap space   # and Space too
 sleep 5
 shot closed-mid-match
 # The match's sky and scores where the title had its name: Enter and Space were taken.
-moved=$(compare -metric RMSE <(convert "$shots/title-again.png" -crop 800x300+0+0 +repage png:-) \
-          <(convert "$shots/closed-mid-match.png" -crop 800x300+0+0 +repage png:-) null: 2>&1 |
+for f in title-again closed-mid-match; do convert "$shots/$f.png" -crop 800x300+0+0 +repage "$shots/$f-top.png"; done
+moved=$( (compare -metric RMSE "$shots/title-again-top.png" "$shots/closed-mid-match-top.png" null: 2>&1 || true) |
         sed -n 's/.*(\(.*\)).*/\1/p')
 awk -v m="$moved" 'BEGIN { exit !(m > 0.1) }' || fail "Enter and Space did not start a match (difference $moved)"
 close_and_expect_zero "$pid"
