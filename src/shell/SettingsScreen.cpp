@@ -189,7 +189,7 @@ void SettingsScreen::Draw() {
     plat::SetBlend(plat::Blend::Alpha, kShade);
     plat::DrawBox(0, 0, 800, 600, plat::Colour(0, 0, 0), true);
     plat::SetBlend(plat::Blend::None, 255);
-    const char* heading = Say("設定", "Settings");
+    const char* heading = page_ == Page::Controls ? Say("操作方法", "Controls") : Say("設定", "Settings");
     plat::DrawText(400 - plat::TextWidth(heading, font_) / 2, 50, heading, Yellow(), font_);
     if (page_ == Page::Controls) {
         controls_.Draw(font_, smallFont_);

@@ -47,13 +47,15 @@ void GetKeyStates(std::uint8_t out[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     detail::MapKeyStates(state, count, out);
-    if (g_plain) return;
-    if (!g_bindingsRead) {
-        detail::ResolveKeyBindings(TheSettings(), g_bound);  // once: the file is read before the window opens
-        g_bindingsRead = true;
+    if (!g_plain) {
+        if (!g_bindingsRead) {
+            detail::ResolveKeyBindings(TheSettings(), g_bound);  // once: the file is read before the window opens
+            g_bindingsRead = true;
+        }
+        detail::ApplyKeyBindings(state, count, g_bound, out);
+        detail::AddConfirmKeys(state, count, out);
     }
-    detail::ApplyKeyBindings(state, count, g_bound, out);
-    detail::AddConfirmKeys(state, count, out);
+    // Pads always: Start (Esc) must still leave a page that waits for a key.
     detail::Pads::Get().AddKeys(out);
 }
 
