@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -104,6 +105,8 @@ bool StartBusyMatch() {
     started = true;
     std::filesystem::path dir = ZORBLE_BUILD_DATA_DIR;
     if (!std::filesystem::exists(dir / "data.dat") || chdir(dir.c_str()) != 0) return false;
+    const char* threads = std::getenv("ZORBLE_PAINT_THREADS");  // 1: painted on the game's thread alone
+    plat::SetPaintThreads(threads && std::strcmp(threads, "1") == 0 ? 1 : 2);
     g_System = new SYSTEM_C();
     if (g_System->Init() != 0) return false;
     plat::offscreen::SetPainting(false);

@@ -13,6 +13,8 @@ void SetWindowIcon(const std::uint8_t* png, std::size_t size);  // a PNG in memo
 void SetWindowResizable(bool on);   // picture scaled by one factor to fit, centred
 // Paint every frame in software even on a real GPU (zorble --software).
 void PreferSoftwarePainting(bool on);
+// Threads that paint a software frame, the game's own among them: 1, or 2 (the default).
+void SetPaintThreads(int count);
 
 // Opens the window (or the off-screen target). 0 on success, -1 on failure,
 // with one line saying why on stderr.

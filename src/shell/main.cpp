@@ -1,4 +1,8 @@
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/Settings.h"
+#include "platform/Window.h"
 #include "shell/CommandLine.h"
 #include "shell/GameMain.h"
 #include "shell/SettingsScreen.h"
@@ -9,6 +13,8 @@ int main(int argc, char** argv) {
         case Launch::Unusable: return 2;
         case Launch::Play: break;
     }
+    const char* threads = std::getenv("ZORBLE_PAINT_THREADS");  // 1: a software frame painted on the game's thread alone
+    plat::SetPaintThreads(threads && std::strcmp(threads, "1") == 0 ? 1 : 2);
     SettingsScreen::Enable();
     int status = GameMain();
     if (status == 0) plat::SaveSettings();  // the window's last size and place

@@ -3,8 +3,8 @@
 // their kept samples.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/common/BandPainter.h"
@@ -74,29 +74,26 @@ TEST(BandPainter, KeptDrawsPaintTheFrameEachDrawPaintsAtOnce) {
         if (d.kind == Draw::Turned) want.DrawTurned(pictures[0], src, d.x, d.y, d.scale, d.angle, d.flip, d.ink);
         if (d.kind == Draw::Fill) want.Fill(Rect{d.x, d.y, 120, 40}, 0x80C040, d.ink);
     }
-    for (const char* threads : {"", "1"}) {
-        SCOPED_TRACE(std::string("ZORBLE_PAINT_THREADS=") + threads);
-        setenv("ZORBLE_PAINT_THREADS", threads, 1);
+    for (int threads : {2, 1}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
         Raster got;
-        BandPainter bands;
+        BandPainter bands(got, threads);
         // Drawn before the clear: never shows.
-        bands.Fill(got, Rect{0, 0, 800, 600}, 0xFFFFFF, MakeInk(Mix::Over, kFull, true));
-        bands.Clear(got, 0x102030);
+        bands.Fill(Rect{0, 0, 800, 600}, 0xFFFFFF, MakeInk(Mix::Over, kFull, true));
+        bands.Clear(0x102030);
         for (const Draw& d : kDraws) {
-            if (d.kind == Draw::Plain) bands.Draw(got, pictures, 0, src, d.x, d.y, d.ink);
-            if (d.kind == Draw::Turned)
-                bands.DrawTurned(got, pictures, 0, src, d.x, d.y, d.scale, d.angle, d.flip, d.ink);
-            if (d.kind == Draw::Fill) bands.Fill(got, Rect{d.x, d.y, 120, 40}, 0x80C040, d.ink);
+            if (d.kind == Draw::Plain) bands.Draw(pictures[0], src, d.x, d.y, d.ink);
+            if (d.kind == Draw::Turned) bands.DrawTurned(pictures[0], src, d.x, d.y, d.scale, d.angle, d.flip, d.ink);
+            if (d.kind == Draw::Fill) bands.Fill(Rect{d.x, d.y, 120, 40}, 0x80C040, d.ink);
         }
         EXPECT_EQ(got.PixelAt(400, 300), 0xFF000000u) << "nothing is painted before it is asked for";
         bands.Paint();
-        EXPECT_EQ(bands.Threaded(), threads[0] == '\0');
+        EXPECT_EQ(bands.Threaded(), threads == 2);
         EXPECT_EQ(std::memcmp(got.Pixels(), want.Pixels(), sizeof(std::uint32_t) * Raster::kWidth * Raster::kHeight), 0);
         // Painted again with nothing kept, the frame stays.
         bands.Paint();
         EXPECT_EQ(std::memcmp(got.Pixels(), want.Pixels(), sizeof(std::uint32_t) * Raster::kWidth * Raster::kHeight), 0);
     }
-    unsetenv("ZORBLE_PAINT_THREADS");
 }
 
 // A burst's fragments: one picture at a few angles, drawn again and again about whole-pixel
@@ -126,22 +123,58 @@ TEST(BandPainter, TurnedPicturesDrawnAgainPaintAsTheFirstTime) {
     Raster want;
     want.Clear(0x203040);
     for (const Turned& d : draws) want.DrawTurned(pictures[0], src, d.x, d.y, d.scale, d.angle, d.flip, d.ink);
-    for (const char* threads : {"", "1"}) {
-        SCOPED_TRACE(std::string("ZORBLE_PAINT_THREADS=") + threads);
-        setenv("ZORBLE_PAINT_THREADS", threads, 1);
+    for (int threads : {2, 1}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
         Raster got;
-        BandPainter bands;
+        BandPainter bands(got, threads);
         for (int pass = 0; pass < 2; ++pass) {  // the second pass finds the first's samples kept
-            bands.Clear(got, 0x203040);
-            for (const Turned& d : draws)
-                bands.DrawTurned(got, pictures, 0, src, d.x, d.y, d.scale, d.angle, d.flip, d.ink);
+            bands.Clear(0x203040);
+            for (const Turned& d : draws) bands.DrawTurned(pictures[0], src, d.x, d.y, d.scale, d.angle, d.flip, d.ink);
             bands.Paint();
             EXPECT_EQ(std::memcmp(got.Pixels(), want.Pixels(), sizeof(std::uint32_t) * Raster::kWidth * Raster::kHeight),
                       0)
                 << "pass " << pass;
         }
     }
-    unsetenv("ZORBLE_PAINT_THREADS");
+}
+
+// A pass of more draws than are kept paints those kept so far in the middle of the pass; a
+// turned draw found among the kept samples just then still paints its own samples, though
+// the store is full and later draws are sampled anew.
+TEST(BandPainter, KeptSamplesOutlastAFullListOfDraws) {
+    const std::vector<Sprite> pictures = OnePicture(60, 60);
+    const Rect src{0, 0, 60, 60};
+    const Ink ink = MakeInk(Mix::Over, kFull, false);
+    struct Turned {
+        int x, y;
+        double angle;
+    };
+    std::vector<Turned> ways;  // more than the store has room for, each drawn twice
+    for (int k = 0; k < 60; ++k) ways.push_back({60 + k % 12 * 60, 60 + k / 12 * 100, 0.3 + 0.01 * k});
+    const Turned again{700, 560, ways[0].angle}, fresh{560, 560, 1.2};
+    Raster want, got;
+    BandPainter bands(got, 2);
+    want.Clear(0x203040);
+    bands.Clear(0x203040);
+    auto turned = [&](const Turned& t) {
+        want.DrawTurned(pictures[0], src, t.x, t.y, 1.0, t.angle, false, ink);
+        bands.DrawTurned(pictures[0], src, t.x, t.y, 1.0, t.angle, false, ink);
+    };
+    for (const Turned& t : ways) {
+        turned(t);
+        turned(t);
+    }
+    // Enough small fills that the next draw is one more than the list keeps.
+    for (std::size_t k = 1 + 2 * ways.size(); k < BandPainter::kMostKept; ++k) {
+        Rect dot{static_cast<int>(k % 40), 590 + static_cast<int>(k % 7), 1, 1};
+        want.Fill(dot, 0x102030 + static_cast<std::uint32_t>(k % 64), ink);
+        bands.Fill(dot, 0x102030 + static_cast<std::uint32_t>(k % 64), ink);
+    }
+    turned(again);
+    turned(fresh);
+    turned(fresh);
+    bands.Paint();
+    EXPECT_EQ(std::memcmp(got.Pixels(), want.Pixels(), sizeof(std::uint32_t) * Raster::kWidth * Raster::kHeight), 0);
 }
 
 }  // namespace

@@ -18,13 +18,11 @@ std::vector<std::uint32_t> Filled(int w, int h, std::uint32_t px) {
     return std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, px);
 }
 
-class Drawing : public ::testing::Test {
+class Drawing : public KitTest {
 protected:
     void SetUp() override {
-        if (!StartKit()) GTEST_SKIP() << "no display";
-        plat::SetBlend(plat::Blend::None, 255);
-        plat::SetBright(255, 255, 255);
-        plat::ClearScreen();
+        KitTest::SetUp();
+        if (IsSkipped()) return;
         white_ = plat::LoadImage(WritePng("white.png", 8, 8, Filled(8, 8, kWhite)).c_str());
         ASSERT_NE(white_, plat::kNoHandle);
     }

@@ -53,13 +53,11 @@ TEST(Utf8, BrokenSequencesNeverRunPastTheEnd) {
     EXPECT_EQ(plat::detail::NextChar(p), 0u);
 }
 
-class Text : public ::testing::Test {
+class Text : public KitTest {
 protected:
     void SetUp() override {
-        if (!StartKit()) GTEST_SKIP() << "no display";
-        plat::SetBlend(plat::Blend::None, 255);
-        plat::SetBright(255, 255, 255);
-        plat::ClearScreen();
+        KitTest::SetUp();
+        if (IsSkipped()) return;
         medium_ = plat::CreateFont(kGameFace, 64, 34);
         small_ = plat::CreateFont(kGameFace, 48, 35);
         ASSERT_NE(medium_, plat::kNoHandle);

@@ -46,7 +46,7 @@ TEST(Painter, EveryMixMatchesHandWorkedValues) {
         Ink ink;
         std::uint32_t want;
     };
-    const Tint full, half{128, 128, 128, 128}, bright{255, 0, 128, 255};
+    const Tint full, half{255, 255, 255, 128}, bright{255, 0, 128, 255};
     const Case cases[] = {
         // 128 + 100 × 127/255 = 178; 64 + 50; 32 + 50
         {"over", MakeInk(Mix::Over, full, false), 0xB27252},

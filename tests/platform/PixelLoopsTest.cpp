@@ -78,4 +78,41 @@ TEST(PixelLoops, VectorAndPlainGiveTheSamePixels) {
     }
 }
 
+// Many random mixes one after another over the same rows, by the vector loops and by the
+// plain ones, so that a wrong pixel is mixed on: the same rows at every step, and at the end
+// the checksum these loops give the frame, which a change to both alike would move too.
+TEST(PixelLoops, RandomMixesOverTheSameRowsKeepTheirChecksum) {
+    constexpr int kW = 41, kH = 33, kRowWidth = 203, kRows = 12;
+    std::mt19937 rng(77);
+    std::vector<std::uint32_t> picture = Words(rng, kW * kH, 0);
+    Texels texels{picture.data(), kW, kW, kH};
+    std::vector<std::uint32_t> vector = Words(rng, kRowWidth * kRows, 0xFF000000u), plain = vector;
+    for (int op = 0; op < 20000; ++op) {
+        int row = static_cast<int>(rng() % kRows), at = static_cast<int>(rng() % kRowWidth);
+        int n = 1 + static_cast<int>(rng() % static_cast<std::uint32_t>(kRowWidth - at));
+        std::size_t first = static_cast<std::size_t>(row) * kRowWidth + static_cast<std::size_t>(at);
+        Tint tint = RandomTint(rng);
+        int kind = static_cast<int>(rng() % 5);
+        if (kind < 3) {
+            std::vector<std::uint32_t> src = Words(rng, n, 0);
+            const auto mix = kind == 0 ? BlendSpan : kind == 1 ? FadeSpan : AddSpan;
+            const auto plainMix = kind == 0 ? plain::BlendSpan : kind == 1 ? plain::FadeSpan : plain::AddSpan;
+            mix(&vector[first], src.data(), n, tint);
+            plainMix(&plain[first], src.data(), n, tint);
+        } else {
+            auto anywhere = [&](int side) { return static_cast<std::int64_t>(rng() % (std::uint32_t(side - 1) << 16)); };
+            std::int64_t u0 = anywhere(kW), v0 = anywhere(kH), u1 = anywhere(kW), v1 = anywhere(kH);
+            Walk walk{u0, v0, n > 1 ? (u1 - u0) / (n - 1) : 0, n > 1 ? (v1 - v0) / (n - 1) : 0};
+            const auto mix = kind == 3 ? BlendInside : AddInside;
+            const auto plainMix = kind == 3 ? plain::BlendInside : plain::AddInside;
+            mix(texels, walk, n, &vector[first], tint);
+            plainMix(texels, walk, n, &plain[first], tint);
+        }
+        ASSERT_EQ(vector, plain) << "operation " << op << ", kind " << kind;
+    }
+    std::uint64_t sum = 14695981039346656037ull;  // FNV-1a over the words
+    for (std::uint32_t word : vector) sum = (sum ^ word) * 1099511628211ull;
+    EXPECT_EQ(sum, 0x7c0efbcd40c88408ull) << std::hex << sum;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "TestPng.h"
+#include "platform/Graphics.h"
 #include "platform/Window.h"
 #include "platform/common/Canvas.h"
 
@@ -24,4 +25,11 @@ Rgb8 PixelAt(int x, int y) {
     std::uint32_t px = plat::detail::Canvas::Get().PixelAt(x, y);
     return Rgb8{static_cast<int>((px >> 16) & 255), static_cast<int>((px >> 8) & 255),
                 static_cast<int>(px & 255)};
+}
+
+void KitTest::SetUp() {
+    if (!StartKit()) GTEST_SKIP() << "no display";
+    plat::SetBlend(plat::Blend::None, 255);
+    plat::SetBright(255, 255, 255);
+    plat::ClearScreen();
 }

@@ -27,12 +27,11 @@ std::vector<std::uint32_t> Pattern(int w, int h, int seed) {
     return px;
 }
 
-class PrepareImages : public ::testing::Test {
+class PrepareImages : public KitTest {
 protected:
     void SetUp() override {
-        if (!StartKit()) GTEST_SKIP() << "no display";
-        plat::SetBlend(plat::Blend::None, 255);
-        plat::SetBright(255, 255, 255);
+        KitTest::SetUp();
+        if (IsSkipped()) return;
         for (int i = 0; i < 3; ++i)
             paths_.push_back(WritePng("prep" + std::to_string(i) + ".png", 12 + i, 10, Pattern(12 + i, 10, i * 40)));
         strip_ = WritePng("prepstrip.png", 8, 12, Pattern(8, 12, 99));

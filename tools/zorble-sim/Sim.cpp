@@ -177,6 +177,8 @@ int SimMain(int argc, char** argv) {
     plat::offscreen::SetPainting(!r.opt.noPixels);
     plat::offscreen::SetClockStart(r.opt.clockStart);
     plat::offscreen::SetMessageHook(OnMessages);
+    const char* threads = std::getenv("ZORBLE_PAINT_THREADS");  // 1: the frame painted on this thread alone
+    plat::SetPaintThreads(threads && std::strcmp(threads, "1") == 0 ? 1 : 2);
     if (r.opt.settingsScreen) SettingsScreen::Enable();
     plat::TheSettings().language = r.opt.english ? plat::Language::English : plat::Language::Japanese;
     g_loopObserver.afterStartup = AfterStartup;

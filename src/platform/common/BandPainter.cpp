@@ -1,11 +1,8 @@
 #include "platform/common/BandPainter.h"
 
-#include <cstdlib>
-#include <cstring>
-
 namespace plat::detail {
 
-BandPainter::BandPainter() { commands_.reserve(kRoom); }
+BandPainter::BandPainter(Raster& raster, int threads) : raster_(raster), threads_(threads) { commands_.reserve(kRoom); }
 
 BandPainter::~BandPainter() {
     if (!started_) return;
@@ -17,80 +14,80 @@ BandPainter::~BandPainter() {
     pthread_join(worker_, nullptr);
 }
 
-void BandPainter::Keep(Raster& raster, const std::vector<Sprite>* pictures, const Command& command) {
-    if ((raster_ && raster_ != &raster) || commands_.size() >= kMostKept) Paint();
-    raster_ = &raster;
-    if (pictures) pictures_ = pictures;
-    commands_.push_back(command);
+void BandPainter::MakeRoom() {
+    if (commands_.size() < kMostKept) return;
+    Paint();
 }
 
-// Nothing drawn before a clear shows: those draws are dropped.
-void BandPainter::Clear(Raster& raster, std::uint32_t rgb) {
-    if (raster_ == &raster) commands_.clear();
+// Nothing drawn before a clear shows: those draws are dropped. With none kept, a frame's
+// end is where a full store of turned samples makes room for the next frame's new ways of
+// turning: all is sampled again as it is drawn.
+void BandPainter::Clear(std::uint32_t rgb) {
+    commands_.clear();
+    if (turned_.Crowded()) turned_.Forget();
     Command command{};
     command.kind = Kind::Clear;
     command.rgb = rgb;
-    Keep(raster, nullptr, command);
+    commands_.push_back(command);
 }
 
-void BandPainter::Draw(Raster& raster, const std::vector<Sprite>& pictures, int picture, Rect src, int x, int y,
-                       Ink ink) {
+void BandPainter::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink) {
+    MakeRoom();
     Command command{};
     command.kind = Kind::Draw;
-    command.picture = picture;
+    command.sprite = &sprite;
     command.src = src;
     command.x = x;
     command.y = y;
     command.ink = ink;
-    Keep(raster, &pictures, command);
+    commands_.push_back(command);
 }
 
-void BandPainter::DrawTurned(Raster& raster, const std::vector<Sprite>& pictures, int picture, Rect src,
-                             double cx, double cy, double scale, double angle, bool flip, Ink ink) {
+void BandPainter::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle,
+                             bool flip, Ink ink) {
+    MakeRoom();  // before the samples are found: painting never leaves a kept draw without them
+    Command command{};
+    command.ink = ink;
     if (!ink.opaque) {  // an opaque draw's see-through samples would still darken
-        const Sprite& sprite = pictures[static_cast<std::size_t>(picture)];
-        if (const TurnedCache::Entry* sampled = turned_.Find(&pictures, sprite, picture, src, cx, cy, scale, angle, flip)) {
-            Command command{};
+        if (const TurnedCache::Entry* sampled = turned_.Find(sprite, src, cx, cy, scale, angle, flip)) {
             command.kind = Kind::Sampled;
             command.sampled = sampled;
             command.x = static_cast<int>(cx);
             command.y = static_cast<int>(cy);
-            command.ink = ink;
-            Keep(raster, &pictures, command);
+            commands_.push_back(command);
             return;
         }
     }
-    Command command{};
     command.kind = Kind::Turned;
-    command.picture = picture;
+    command.sprite = &sprite;
     command.src = src;
     command.cx = cx;
     command.cy = cy;
     command.scale = scale;
     command.angle = angle;
     command.flip = flip;
-    command.ink = ink;
-    Keep(raster, &pictures, command);
+    commands_.push_back(command);
 }
 
-void BandPainter::Fill(Raster& raster, Rect r, std::uint32_t rgb, Ink ink) {
+void BandPainter::Fill(Rect r, std::uint32_t rgb, Ink ink) {
+    MakeRoom();
     Command command{};
     command.kind = Kind::Fill;
     command.src = r;
     command.rgb = rgb;
     command.ink = ink;
-    Keep(raster, nullptr, command);
+    commands_.push_back(command);
 }
 
 void BandPainter::PaintBand(int band, int lane) {
     Rows rows{band * Raster::kHeight / kBands, (band + 1) * Raster::kHeight / kBands, lane};
-    Raster& raster = *raster_;
+    Raster& raster = raster_;
     for (const Command& c : commands_) {
         switch (c.kind) {
             case Kind::Clear: raster.Clear(c.rgb, rows); break;
-            case Kind::Draw: raster.Draw((*pictures_)[c.picture], c.src, c.x, c.y, c.ink, rows); break;
+            case Kind::Draw: raster.Draw(*c.sprite, c.src, c.x, c.y, c.ink, rows); break;
             case Kind::Turned:
-                raster.DrawTurned((*pictures_)[c.picture], c.src, c.cx, c.cy, c.scale, c.angle, c.flip, c.ink, rows);
+                raster.DrawTurned(*c.sprite, c.src, c.cx, c.cy, c.scale, c.angle, c.flip, c.ink, rows);
                 break;
             case Kind::Sampled:
                 raster.DrawSamples(c.sampled->box, c.sampled->words, c.sampled->rows, c.x, c.y, c.ink, rows);
@@ -125,8 +122,6 @@ void BandPainter::Paint() {
     done_.wait(lock, [this] { return finished_ == kBands; });
     lock.unlock();
     commands_.clear();
-    // Room for the next frame's new ways of turning: all is made again as it is drawn.
-    if (turned_.Crowded()) turned_.Forget();
 }
 
 void BandPainter::Forget() {
@@ -136,8 +131,7 @@ void BandPainter::Forget() {
 
 void BandPainter::Start() {
     tried_ = true;
-    const char* threads = std::getenv("ZORBLE_PAINT_THREADS");
-    if (threads && std::strcmp(threads, "1") == 0) return;
+    if (threads_ < 2) return;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     started_ = false;  // no threads in the browser build
 #else

@@ -3,8 +3,8 @@
 // next band nobody has taken, so a band crowded with pictures or a worker kept off its core
 // costs no more than one band's wait. Each band takes every draw in the same order and
 // touches only its own rows, so the frame comes out the same as when painted draw by draw
-// on one thread. Where threads are unavailable (the browser build) or ZORBLE_PAINT_THREADS=1
-// asks for it, the caller paints every band.
+// on one thread. With one painting thread (and where threads are unavailable, as in the
+// browser build) the caller paints every band. Draws come from one thread only.
 #pragma once
 #include <pthread.h>
 
@@ -26,20 +26,22 @@ public:
     // Past this many the draws are painted at once, however long nothing asks for the frame.
     static constexpr std::size_t kMostKept = std::size_t{1} << 16;
 
-    BandPainter();
+    // threads: 1, the caller paints every band; more, a worker thread helps it.
+    BandPainter(Raster& raster, int threads);
     BandPainter(const BandPainter&) = delete;
     BandPainter& operator=(const BandPainter&) = delete;
     ~BandPainter();
 
-    // The draws into raster, of pictures that stay put by index until Paint.
-    void Clear(Raster& raster, std::uint32_t rgb);
-    void Draw(Raster& raster, const std::vector<Sprite>& pictures, int picture, Rect src, int x, int y, Ink ink);
-    void DrawTurned(Raster& raster, const std::vector<Sprite>& pictures, int picture, Rect src, double cx,
-                    double cy, double scale, double angle, bool flip, Ink ink);
-    void Fill(Raster& raster, Rect r, std::uint32_t rgb, Ink ink);
+    // The draws into the raster, of sprites that stay put until Paint. A clear starts a new
+    // frame: the draws before it are dropped.
+    void Clear(std::uint32_t rgb);
+    void Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink);
+    void DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle, bool flip,
+                    Ink ink);
+    void Fill(Rect r, std::uint32_t rgb, Ink ink);
     // Paints every draw kept so far.
     void Paint();
-    // After pictures were added or changed: turned samples kept of them go.
+    // After a picture's pixels changed: turned samples kept of it go.
     void Forget();
     // Whether a worker thread paints a band (known after the first Paint).
     bool Threaded() const { return started_; }
@@ -52,7 +54,7 @@ private:
     struct Command {
         Kind kind;
         bool flip;
-        int picture;
+        const Sprite* sprite;
         Rect src;
         int x, y;
         std::uint32_t rgb;
@@ -61,7 +63,9 @@ private:
         const TurnedCache::Entry* sampled;
     };
 
-    void Keep(Raster& raster, const std::vector<Sprite>* pictures, const Command& command);
+    // Paints what is kept when the list is full: whatever is kept next may then point into
+    // the turned samples, which stay until the frame ends.
+    void MakeRoom();
     void PaintBand(int band, int lane);
     // Takes the next band not yet painted and paints it, lock held around the taking; false
     // when none is left.
@@ -70,10 +74,10 @@ private:
     static void* WorkerMain(void* self);
     void Work();
 
+    Raster& raster_;
+    const int threads_;
     std::vector<Command> commands_;
     TurnedCache turned_;
-    Raster* raster_ = nullptr;
-    const std::vector<Sprite>* pictures_ = nullptr;
 
     bool tried_ = false;
     bool started_ = false;

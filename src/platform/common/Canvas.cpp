@@ -13,7 +13,10 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 255); }
-std::uint8_t Times(int a, int b) { return static_cast<std::uint8_t>(Mul255(a, b)); }
+std::uint32_t Times(std::uint32_t rgb, int r, int g, int b) {
+    return static_cast<std::uint32_t>(Mul255(Channel(rgb, 16), r) << 16 | Mul255(Channel(rgb, 8), g) << 8 |
+                                      Mul255(Channel(rgb, 0), b));
+}
 
 }  // namespace
 
@@ -22,44 +25,35 @@ Canvas& Canvas::Get() {
     return canvas;
 }
 
-void Canvas::Open(Accelerator* gpu) {
-    gpu_ = gpu;
-    open_ = true;
-}
+void Canvas::Open(Painter& painter) { painter_ = &painter; }
 
 std::uint32_t Canvas::PixelAt(int x, int y) {
-    if (x < 0 || y < 0 || x >= Raster::kWidth || y >= Raster::kHeight) return 0;
-    if (gpu_) return gpu_->PixelAt(x, y);
-    Flush();
-    return raster_.PixelAt(x, y) & kWhite;
+    if (!painter_ || x < 0 || y < 0 || x >= Raster::kWidth || y >= Raster::kHeight) return 0;
+    return painter_->PixelAt(x, y) & kWhite;
 }
 
 void Canvas::Clear() {
-    if (!open_ || !painting_) return;
-    if (gpu_)
-        gpu_->Clear();
-    else
-        bands_.Clear(raster_, 0);
+    if (painter_ && painting_) painter_->Clear();
 }
 
-// The software painter always filters bilinearly.
 void Canvas::SetLinear(bool on) {
-    if (gpu_) gpu_->SetLinear(on);
+    if (painter_) painter_->SetLinear(on);
 }
 
 int Canvas::AddSprite(Sprite&& sprite, bool keepPixels) {
     int picture = static_cast<int>(pictures_.size());
-    if (gpu_) {
-        if (!gpu_->Upload(picture, sprite)) return -1;
-        if (!keepPixels) sprite.Drop();  // the texture holds them now
-    }
     pictures_.push_back(std::move(sprite));
+    if (!painter_->Upload(picture, pictures_.back())) {
+        pictures_.pop_back();
+        return -1;
+    }
+    if (!keepPixels && !painter_->ReadsPictures()) pictures_.back().Drop();  // the painter holds them now
     return picture;
 }
 
 // Decodes the file once and readies it for drawing.
 int Canvas::AddPicture(const char* path) {
-    if (!open_) return -1;
+    if (!painter_) return -1;
     Pixels pixels;
     bool decoded = false;
     if (!prefetch_.Take(path, pixels, decoded)) {
@@ -74,14 +68,14 @@ int Canvas::AddPicture(const char* path) {
     Sprite sprite;
     if (area > kMostLoadedPixels - loadedPixels_ || !sprite.Make(pixels.width, pixels.height, std::move(pixels.data)))
         return -1;
-    int picture = AddSprite(std::move(sprite), !gpu_);
+    int picture = AddSprite(std::move(sprite), false);
     if (picture >= 0) loadedPixels_ += area;
     AdviseStartupHeap();
     return picture;
 }
 
 void Canvas::PrepareImages(const char* const* paths, int count) {
-    if (!open_) return;
+    if (!painter_) return;
     if (paths) BeginStartupHeap();  // until the first frame
     prefetch_.Start(paths, count);
 }
@@ -110,47 +104,23 @@ int Canvas::LoadStrip(const char* path, int total, int cols, int rows, int cellW
 }
 
 const Canvas::Image* Canvas::Find(Handle image) const {
-    if (!open_ || image < 0 || image >= static_cast<Handle>(images_.size())) return nullptr;
+    if (!painter_ || image < 0 || image >= static_cast<Handle>(images_.size())) return nullptr;
     return &images_[image];
 }
 
-Ink Canvas::InkFor(bool trans, std::uint32_t colour) const {
+// The one translation of the blend mode and strength: whoever paints, a draw shows the same.
+Ink Canvas::InkFor(std::uint32_t tint, bool opaque) const {
     Ink ink;
-    ink.opaque = !trans;
-    ink.tint.r = Times(Channel(colour, 16), brightR_);
-    ink.tint.g = Times(Channel(colour, 8), brightG_);
-    ink.tint.b = Times(Channel(colour, 0), brightB_);
-    if (blend_ != Blend::None) {
-        ink.tint.r = Times(ink.tint.r, param_);
-        ink.tint.g = Times(ink.tint.g, param_);
-        ink.tint.b = Times(ink.tint.b, param_);
-    }
-    if (blend_ == Blend::Alpha) ink.tint.a = static_cast<std::uint8_t>(param_);
-    if (blend_ == Blend::Add) ink.mix = Mix::Add;
+    ink.mix = blend_ == Blend::Add ? Mix::Add : Mix::Over;
+    ink.tint = Tint{static_cast<std::uint8_t>(Channel(tint, 16)), static_cast<std::uint8_t>(Channel(tint, 8)),
+                    static_cast<std::uint8_t>(Channel(tint, 0)),
+                    static_cast<std::uint8_t>(blend_ == Blend::None ? 255 : param_)};
+    ink.opaque = opaque;
     return ink;
 }
 
-Modulation Canvas::ModulationFor(bool trans, std::uint32_t colour) const {
-    Modulation mod;
-    mod.colour.r = Times(Channel(colour, 16), brightR_);
-    mod.colour.g = Times(Channel(colour, 8), brightG_);
-    mod.colour.b = Times(Channel(colour, 0), brightB_);
-    switch (blend_) {
-        case Blend::None:
-            mod.blend = trans ? GpuBlend::Blend : GpuBlend::None;
-            break;
-        case Blend::Alpha:
-            mod.blend = GpuBlend::Blend;
-            mod.colour.a = static_cast<std::uint8_t>(param_);
-            break;
-        case Blend::Add:
-            mod.blend = GpuBlend::Add;
-            mod.colour.r = Times(mod.colour.r, param_);
-            mod.colour.g = Times(mod.colour.g, param_);
-            mod.colour.b = Times(mod.colour.b, param_);
-            break;
-    }
-    return mod;
+Ink Canvas::ImageInk(bool trans, std::uint32_t colour) const {
+    return InkFor(Times(colour, brightR_, brightG_, brightB_), !trans);
 }
 
 int Canvas::DrawImage(int x, int y, Handle handle, bool trans) {
@@ -158,9 +128,7 @@ int Canvas::DrawImage(int x, int y, Handle handle, bool trans) {
     const Image* image = Find(handle);
     if (!image) return -1;
     if (!painting_) return 0;
-    if (gpu_) return gpu_->Draw(image->picture, image->src, x, y, !trans, ModulationFor(trans, kWhite));
-    bands_.Draw(raster_, pictures_, image->picture, image->src, x, y, InkFor(trans, kWhite));
-    return 0;
+    return painter_->Draw(image->picture, image->src, x, y, ImageInk(trans, kWhite));
 }
 
 int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle, bool trans, bool flip) {
@@ -171,45 +139,22 @@ int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle,
     // Unturned and unscaled, it is a plain copy on whole pixels.
     if (angle == 0.0 && scale == 1.0 && !flip)
         return DrawImage(x - image->src.w / 2, y - image->src.h / 2, handle, trans);
-    if (gpu_)
-        return gpu_->DrawTurned(image->picture, image->src, x, y, scale, angle, flip, !trans,
-                                ModulationFor(trans, kWhite));
-    bands_.DrawTurned(raster_, pictures_, image->picture, image->src, x, y, scale, angle, flip, InkFor(trans, kWhite));
-    return 0;
-}
-
-int Canvas::Box(Rect r, std::uint32_t colour) {
-    if (gpu_) {
-        Modulation mod;
-        int p = blend_ == Blend::Add ? param_ : 255;
-        mod.colour.r = Times(Channel(colour, 16), p);
-        mod.colour.g = Times(Channel(colour, 8), p);
-        mod.colour.b = Times(Channel(colour, 0), p);
-        mod.colour.a = static_cast<std::uint8_t>(blend_ == Blend::Alpha ? param_ : 255);
-        mod.blend = blend_ == Blend::Alpha ? GpuBlend::Blend : blend_ == Blend::Add ? GpuBlend::Add : GpuBlend::None;
-        return gpu_->Fill(r, mod);
-    }
-    Ink ink;
-    ink.mix = blend_ == Blend::Add ? Mix::Add : Mix::Over;
-    if (blend_ != Blend::None) {
-        auto p = static_cast<std::uint8_t>(param_);
-        ink.tint = Tint{p, p, p, p};
-    }
-    bands_.Fill(raster_, r, colour, ink);
-    return 0;
+    return painter_->DrawTurned(image->picture, image->src, x, y, scale, angle, flip, ImageInk(trans, kWhite));
 }
 
 int Canvas::DrawBox(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
     drawn_ = true;
-    if (!open_) return -1;
+    if (!painter_) return -1;
     if (x2 <= x1 || y2 <= y1 || !painting_) return 0;
     int w = x2 - x1, h = y2 - y1;  // right and bottom edges left out
-    if (filled) return Box(Rect{x1, y1, w, h}, colour);
+    Ink ink = InkFor(kWhite, true);  // boxes are not brightened
+    colour &= kWhite;
+    if (filled) return painter_->Fill(Rect{x1, y1, w, h}, colour, ink);
     // The outline as four strips that never overlap, so a blended corner is not mixed twice.
     const Rect strips[4] = {{x1, y1, w, 1}, {x1, y2 - 1, w, 1}, {x1, y1 + 1, 1, h - 2}, {x2 - 1, y1 + 1, 1, h - 2}};
     int count = h > 2 ? (w > 1 ? 4 : 3) : h;
     int result = 0;
-    for (int i = 0; i < count; ++i) result |= Box(strips[i], colour);
+    for (int i = 0; i < count; ++i) result |= painter_->Fill(strips[i], colour, ink);
     return result == 0 ? 0 : -1;
 }
 
@@ -233,7 +178,7 @@ const std::string& Canvas::FontFile(const char* face) {
 }
 
 Handle Canvas::CreateFont(const char* face, int size, int type) {
-    if (!open_) return kNoHandle;
+    if (!painter_) return kNoHandle;
     const std::string& file = FontFile(face);
     if (file.empty()) return kNoHandle;
     auto font = std::make_unique<GlyphFont>();
@@ -244,7 +189,7 @@ Handle Canvas::CreateFont(const char* face, int size, int type) {
 }
 
 GlyphFont* Canvas::Font(Handle font) {
-    if (!open_ || font < 0 || font >= static_cast<Handle>(fonts_.size())) return nullptr;
+    if (!painter_ || font < 0 || font >= static_cast<Handle>(fonts_.size())) return nullptr;
     return fonts_[font].get();
 }
 
@@ -253,8 +198,7 @@ int Canvas::DrawText(int x, int y, const char* utf8, std::uint32_t colour, Handl
     GlyphFont* font = Font(handle);
     if (!font || !utf8) return -1;
     if (!painting_) return 0;
-    textInk_ = InkFor(true, colour);
-    textMod_ = ModulationFor(true, colour);
+    textInk_ = ImageInk(true, colour);
     font->Draw(x, y, utf8);
     return 0;
 }
@@ -280,15 +224,9 @@ void Canvas::PageChanged(int picture, Rect r) {
     Sprite* page = Page(picture);
     if (!page) return;
     page->Remake(r.y, r.y + r.h);
-    bands_.Forget();  // no turned samples of the page as it was
-    if (gpu_) gpu_->Refresh(picture, *page, r);
+    painter_->Refresh(picture, *page, r);
 }
 
-void Canvas::DrawGlyph(int picture, Rect src, int x, int y) {
-    if (gpu_)
-        gpu_->Draw(picture, src, x, y, false, textMod_);
-    else
-        bands_.Draw(raster_, pictures_, picture, src, x, y, textInk_);
-}
+void Canvas::DrawGlyph(int picture, Rect src, int x, int y) { painter_->Draw(picture, src, x, y, textInk_); }
 
 }  // namespace plat::detail

@@ -1,18 +1,19 @@
 // The drawing shared by every back end: the pictures (loaded once, as sprites), the images
-// and strip cells cut from them, the fonts, and the game's blend mode and brightness applied
-// to every draw. It paints into its own frame in software, or hands the draws to a GPU when
-// the back end attaches one. No SDL here.
+// and strip cells cut from them, the fonts, and the game's blend mode and brightness made
+// the ink of every draw, which the back end's painter paints. No SDL here.
+//
+// One thread draws: the game's. The painter may paint on threads of its own, but only
+// while that thread waits in a Flush, a PixelAt or a shown frame.
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Graphics.h"
-#include "platform/common/Accelerator.h"
-#include "platform/common/BandPainter.h"
 #include "platform/common/GlyphFont.h"
+#include "platform/common/Painter.h"
 #include "platform/common/PngPrefetch.h"
-#include "platform/common/Raster.h"
 #include "platform/common/Sprite.h"
 
 namespace plat::detail {
@@ -25,18 +26,13 @@ public:
     // (128 MiB decoded; the game's own take some 11 million pixels).
     static constexpr std::size_t kMostLoadedPixels = std::size_t{1} << 25;
 
-    // The back end is ready to draw: through gpu, or in software when it is null.
-    void Open(Accelerator* gpu);
-    bool IsOpen() const { return open_; }
-    bool Software() const { return open_ && !gpu_; }
-    // The software frame (0xFFRRGGBB words), what Present shows or saves, with every draw
-    // so far painted.
-    const Raster& Frame() {
-        Flush();
-        return raster_;
-    }
+    // The back end is ready to draw through painter, kept until the program ends.
+    void Open(Painter& painter);
+    bool IsOpen() const { return painter_ != nullptr; }
     // Paints the draws kept so far (the end of a pass).
-    void Flush() { bands_.Paint(); }
+    void Flush() {
+        if (painter_) painter_->Flush();
+    }
     // 0xRRGGBB of what has been drawn at (x, y).
     std::uint32_t PixelAt(int x, int y);
     void Clear();
@@ -75,20 +71,17 @@ private:
     int AddPicture(const char* path);
     int AddSprite(Sprite&& sprite, bool keepPixels);
     const Image* Find(Handle image) const;
-    // The software painter's ink and the GPU's modulation for an image draw, tinted by
-    // 0xRRGGBB colour on top of the brightness.
-    Ink InkFor(bool trans, std::uint32_t colour) const;
-    Modulation ModulationFor(bool trans, std::uint32_t colour) const;
-    int Box(Rect r, std::uint32_t colour);
+    // The ink of a draw in the blend mode and strength set, its colours times tint.
+    Ink InkFor(std::uint32_t tint, bool opaque) const;
+    // An image draw's: the brightness times 0xRRGGBB colour.
+    Ink ImageInk(bool trans, std::uint32_t colour) const;
 
     int AddPage(int width, int height) override;
     Sprite* Page(int picture) override;
     void PageChanged(int picture, Rect r) override;
     void DrawGlyph(int picture, Rect src, int x, int y) override;
 
-    bool open_ = false;
-    Accelerator* gpu_ = nullptr;
-    Raster raster_;
+    Painter* painter_ = nullptr;
     bool painting_ = true;
     bool drawn_ = false;
     int failedLoads_ = 0;
@@ -96,15 +89,13 @@ private:
     int param_ = 255;
     int brightR_ = 255, brightG_ = 255, brightB_ = 255;
     Ink textInk_;  // the ink of the text being drawn
-    Modulation textMod_;
-    std::vector<Sprite> pictures_;
+    std::deque<Sprite> pictures_;  // a deque: each stays put for the painter
     std::size_t loadedPixels_ = 0;
     std::vector<Image> images_;
     std::vector<std::unique_ptr<GlyphFont>> fonts_;
     PngPrefetch prefetch_;
     bool fontLooked_ = false;
     std::string fontFile_;
-    BandPainter bands_;  // last: its worker ends before the frame and pictures go
 };
 
 }  // namespace plat::detail

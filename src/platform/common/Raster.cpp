@@ -81,15 +81,21 @@ void Raster::Clear(std::uint32_t rgb, Rows rows) {
               pixels_.begin() + static_cast<std::ptrdiff_t>(rows.end) * kWidth, kOpaque | rgb);
 }
 
-void Raster::Span(std::uint32_t* dst, const std::uint32_t* src, int n, bool opaqueWords, Ink ink) {
+Tint Ink::Premultiplied() const {
+    auto times = [this](std::uint8_t c) { return static_cast<std::uint8_t>(Mul255(c, tint.a)); };
+    // Added colours leave what is below as it was: no coverage to mix by.
+    return Tint{times(tint.r), times(tint.g), times(tint.b), mix == Mix::Add ? std::uint8_t{255} : tint.a};
+}
+
+void Raster::Span(std::uint32_t* dst, const std::uint32_t* src, int n, bool opaqueWords, const Ink& ink, Tint tint) {
     if (ink.mix == Mix::Add)
-        AddSpan(dst, src, n, ink.tint);
-    else if (opaqueWords && ink.tint.Full())
+        AddSpan(dst, src, n, tint);
+    else if (opaqueWords && tint.Full())
         std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
     else if (ink.opaque)
-        FadeSpan(dst, src, n, ink.tint);
+        FadeSpan(dst, src, n, tint);
     else
-        BlendSpan(dst, src, n, ink.tint);
+        BlendSpan(dst, src, n, tint);
 }
 
 void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink, Rows rows) {
@@ -99,13 +105,14 @@ void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink, Rows ro
     if (x0 >= x1 || y0 >= y1) return;
     int from = src.x + (x0 - x), to = src.x + (x1 - x);  // columns of the sprite
     int width = sprite.Width();
+    Tint tint = ink.Premultiplied();
     for (int row = y0; row < y1; ++row) {
         int sy = src.y + (row - y);
         std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth];
         int shift = x - src.x;  // from a sprite column to a frame column
         if (ink.opaque) {
             const std::uint32_t* line = sprite.Straight() + static_cast<std::size_t>(sy) * width;
-            Span(dst + x0, line + from, to - from, !sprite.SeeThrough(), ink);
+            Span(dst + x0, line + from, to - from, !sprite.SeeThrough(), ink, tint);
             continue;
         }
         const std::uint32_t* line = sprite.Premul() + static_cast<std::size_t>(sy) * width;
@@ -113,7 +120,7 @@ void Raster::Draw(const Sprite& sprite, Rect src, int x, int y, Ink ink, Rows ro
         const Run* runs = ink.mix == Mix::Add ? sprite.LitRuns(sy, from, to, count) : sprite.RowRuns(sy, from, to, count);
         for (int k = 0; k < count; ++k) {
             int a = std::max<int>(runs[k].x, from), b = std::min<int>(runs[k].x + runs[k].n, to);
-            if (a < b) Span(dst + a + shift, line + a, b - a, runs[k].opaque != 0, ink);
+            if (a < b) Span(dst + a + shift, line + a, b - a, runs[k].opaque != 0, ink, tint);
         }
     }
 }
@@ -258,6 +265,7 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
     Turn turn(sprite, src, cx, cy, scale, angle, flip, ink.opaque);
     if (!turn.Cut(rows.top, rows.end, 0.0, kWidth) || !turn.Ready(sprite)) return;
     bool opaqueWords = ink.opaque && !sprite.SeeThrough();
+    Tint tint = ink.Premultiplied();
     std::uint32_t* samples = Scratch(rows);
     TurnedRow r{};
     for (int row = turn.rowFirst; row < turn.rowEnd; ++row) {
@@ -271,13 +279,13 @@ void Raster::DrawTurned(const Sprite& sprite, Rect src, double cx, double cy, do
             if (inside && !ink.opaque) {
                 // Mixed as they are sampled: no row of samples in between.
                 if (ink.mix == Mix::Add)
-                    AddInside(turn.From(), walk, hi - lo, dst + lo, ink.tint);
+                    AddInside(turn.From(), walk, hi - lo, dst + lo, tint);
                 else
-                    BlendInside(turn.From(), walk, hi - lo, dst + lo, ink.tint);
+                    BlendInside(turn.From(), walk, hi - lo, dst + lo, tint);
                 return;
             }
             (inside ? SampleInside : SampleEdge)(turn.From(), walk, hi - lo, samples);
-            Span(dst + lo, samples, hi - lo, opaqueWords, ink);
+            Span(dst + lo, samples, hi - lo, opaqueWords, ink, tint);
         });
     }
 }
@@ -317,12 +325,13 @@ void Raster::DrawSamples(const TurnedBox& box, const std::uint32_t* words, const
                          Ink ink, Rows rows) {
     int top = cy + box.top;
     int first = std::max(top, rows.top), end = std::min(top + box.height, rows.end);
+    Tint tint = ink.Premultiplied();
     for (int row = first; row < end; ++row) {
         const SampleRow& r = rowsOf[row - top];
         if (r.first >= r.end) continue;
         std::uint32_t* dst = &pixels_[static_cast<std::size_t>(row) * kWidth + cx + box.left];
         Span(dst + r.first, words + static_cast<std::size_t>(row - top) * box.width + r.first, r.end - r.first, false,
-             ink);
+             ink, tint);
     }
 }
 
@@ -335,7 +344,9 @@ void Raster::Fill(Rect r, std::uint32_t rgb, Ink ink, Rows rows) {
     std::uint32_t* colour = Scratch(rows);
     std::fill(colour, colour + n, word);
     ink.opaque = true;
-    for (int row = y0; row < y1; ++row) Span(&pixels_[static_cast<std::size_t>(row) * kWidth + x0], colour, n, true, ink);
+    Tint tint = ink.Premultiplied();
+    for (int row = y0; row < y1; ++row)
+        Span(&pixels_[static_cast<std::size_t>(row) * kWidth + x0], colour, n, true, ink, tint);
 }
 
 }  // namespace plat::detail

@@ -16,10 +16,14 @@ enum class Mix {
     Add,   // added, the picture's colours times its alpha and the tint
 };
 
+// How a draw meets the frame, whoever paints it: the picture's colours times tint's r, g, b,
+// its alpha times tint's a (the strength), then mixed over what is there or added to it.
 struct Ink {
     Mix mix = Mix::Over;
     Tint tint;
     bool opaque = false;  // the picture's alpha taken as 255 throughout
+    // The multipliers of premultiplied words: the colours times the strength as well.
+    Tint Premultiplied() const;
 };
 
 // The frame rows [top, end) a draw may touch, and which scratch row it works in: two
@@ -57,7 +61,7 @@ public:
                     bool flip, Ink ink) {
         DrawTurned(sprite, src, cx, cy, scale, angle, flip, ink, kWhole);
     }
-    // Every pixel of r in colour 0xRRGGBB.
+    // An opaque picture of colour 0xRRGGBB over every pixel of r.
     void Fill(Rect r, std::uint32_t rgb, Ink ink) { Fill(r, rgb, ink, kWhole); }
 
     // The same, touching only the given rows: every pixel in them as the whole draw leaves it.
@@ -81,11 +85,11 @@ public:
 
 private:
     // One row's span: src is straight words when ink.opaque, else premultiplied ones;
-    // opaqueWords: every src word has alpha 255.
+    // opaqueWords: every src word has alpha 255; tint: the ink's Premultiplied().
     static constexpr Rows kWhole{0, kHeight, 0};
 
     std::uint32_t* Scratch(Rows rows) { return &row_[static_cast<std::size_t>(rows.lane) * kWidth]; }
-    void Span(std::uint32_t* dst, const std::uint32_t* src, int n, bool opaqueWords, Ink ink);
+    void Span(std::uint32_t* dst, const std::uint32_t* src, int n, bool opaqueWords, const Ink& ink, Tint tint);
 
     std::vector<std::uint32_t> pixels_;
     std::vector<std::uint32_t> row_;  // each lane's row of samples or of a fill colour

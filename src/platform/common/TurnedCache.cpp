@@ -21,12 +21,12 @@ std::uint64_t Stir(std::uint64_t h, std::uint64_t x) {
 }  // namespace
 
 bool TurnedCache::Key::operator==(const Key& o) const {
-    return pictures == o.pictures && picture == o.picture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
+    return sprite == o.sprite && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
            Bits(scale) == Bits(o.scale) && Bits(angle) == Bits(o.angle) && flip == o.flip && box == o.box;
 }
 
 std::uint64_t TurnedCache::Key::Hash() const {
-    std::uint64_t h = Stir(reinterpret_cast<std::uintptr_t>(pictures), static_cast<std::uint64_t>(picture));
+    std::uint64_t h = Stir(0, reinterpret_cast<std::uintptr_t>(sprite));
     for (int v : {src.x, src.y, src.w, src.h, box.left, box.top, box.width, box.height, flip ? 1 : 0})
         h = Stir(h, static_cast<std::uint32_t>(v));
     return Stir(Stir(h, Bits(scale)), Bits(angle));
@@ -46,9 +46,9 @@ void TurnedCache::Forget() {
     crowded_ = false;
 }
 
-const TurnedCache::Entry* TurnedCache::Find(const void* pictures, const Sprite& sprite, int picture, Rect src, double cx, double cy,
-                                            double scale, double angle, bool flip) {
-    Key key{pictures, picture, src, scale, angle, flip, {}};
+const TurnedCache::Entry* TurnedCache::Find(const Sprite& sprite, Rect src, double cx, double cy, double scale,
+                                            double angle, bool flip) {
+    Key key{&sprite, src, scale, angle, flip, {}};
     if (!Raster::TurnedBoxAt(sprite, src, cx, cy, scale, angle, key.box) ||
         static_cast<long long>(key.box.width) * key.box.height > kMostArea)
         return nullptr;

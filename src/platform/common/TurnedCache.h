@@ -32,8 +32,7 @@ public:
 
     // The kept samples of this draw, sampled now when it was seen before. Null when it is not
     // kept: not such a draw, its first sighting, or no room left.
-    const Entry* Find(const void* pictures, const Sprite& sprite, int picture, Rect src, double cx, double cy,
-                      double scale, double angle, bool flip);
+    const Entry* Find(const Sprite& sprite, Rect src, double cx, double cy, double scale, double angle, bool flip);
     // Whether a draw found no room since the last Forget.
     bool Crowded() const { return crowded_; }
     // Drops every kept draw: nothing drawn from them may still be waiting to be painted.
@@ -41,8 +40,7 @@ public:
 
 private:
     struct Key {
-        const void* pictures;  // whose picture
-        int picture;
+        const Sprite* sprite;
         Rect src;
         double scale, angle;
         bool flip;

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "platform/common/Canvas.h"
 #include "platform/common/PngCodec.h"
+#include "platform/common/SoftwarePainter.h"
 #include "platform/common/StartupHeap.h"
 
 namespace {
@@ -21,7 +22,14 @@ std::uint32_t g_clockStart = 0;
 int g_presents = 0;
 int (*g_messageHook)(int) = nullptr;
 bool g_started = false;
+int g_paintThreads = 2;
 std::vector<unsigned char> g_rgb;  // SaveFrame's rows, made once
+
+// Made after the canvas, so it goes before the pictures it reads.
+plat::detail::SoftwarePainter& ThePainter() {
+    static plat::detail::SoftwarePainter painter(g_paintThreads);
+    return painter;
+}
 
 }  // namespace
 
@@ -31,12 +39,13 @@ void SetWindowCaption(const char*) {}
 void SetWindowIcon(const std::uint8_t*, std::size_t) {}
 void SetWindowResizable(bool) {}
 void PreferSoftwarePainting(bool) {}  // it always paints in software
+void SetPaintThreads(int count) { g_paintThreads = count; }
 
 // The random generator is left alone: the sim seeds it before the game starts.
 int InitKit() {
     if (g_started) return 0;
     g_rgb.assign(static_cast<std::size_t>(kWidth) * kHeight * 3, 0);
-    detail::Canvas::Get().Open(nullptr);
+    detail::Canvas::Get().Open(ThePainter());
     g_started = true;
     ClearScreen();
     return 0;
@@ -72,7 +81,7 @@ void SetPainting(bool on) { detail::Canvas::Get().SetPainting(on); }
 
 bool SaveFrame(const char* path) {
     if (!g_started) return false;
-    const std::uint32_t* frame = detail::Canvas::Get().Frame().Pixels();
+    const std::uint32_t* frame = ThePainter().Frame().Pixels();
     for (int y = 0; y < kHeight; ++y) {
         const std::uint32_t* row = frame + static_cast<std::size_t>(y) * kWidth;
         unsigned char* out = &g_rgb[static_cast<std::size_t>(y) * kWidth * 3];

@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "platform/common/Canvas.h"
+#include "platform/common/SoftwarePainter.h"
 #include "platform/common/StartupHeap.h"
 #include "platform/web/PageFrame.h"
 #include "platform/web/TestMode.h"
@@ -50,13 +51,20 @@ std::vector<unsigned char> g_rgba;  // the frame in the canvas's byte order, mad
 
 bool g_started = false;
 
+// One thread: a page paints on the game's. Made after the canvas, so it goes before the
+// pictures it reads.
+plat::detail::SoftwarePainter& ThePainter() {
+    static plat::detail::SoftwarePainter painter(1);
+    return painter;
+}
+
 }  // namespace
 
 namespace plat::web {
 
 // The painter's 0xFFRRGGBB words as the canvas's R, G, B, A bytes.
 void ShowFrame() {
-    const std::uint32_t* frame = plat::detail::Canvas::Get().Frame().Pixels();
+    const std::uint32_t* frame = ThePainter().Frame().Pixels();
     const std::size_t count = static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint32_t p = frame[i];
@@ -83,11 +91,12 @@ void SetWindowIcon(const std::uint8_t* png, std::size_t size) {
 
 void SetWindowResizable(bool) {}  // the page always scales the picture to fit
 void PreferSoftwarePainting(bool) {}  // a page always paints in software
+void SetPaintThreads(int) {}
 
 int InitKit() {
     if (g_started) return 0;
     g_rgba.assign(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight * 4, 0);
-    detail::Canvas::Get().Open(nullptr);
+    detail::Canvas::Get().Open(ThePainter());
     SeedRandom(web::TestMode::On() ? web::TestMode::Seed() : JsSeed());
     g_started = true;
     ClearScreen();

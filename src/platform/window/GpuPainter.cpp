@@ -9,9 +9,10 @@ namespace {
 
 SDL_ScaleMode Filter(bool linear) { return linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest; }
 
-SDL_BlendMode ToSdl(GpuBlend blend) {
-    return blend == GpuBlend::Blend ? SDL_BLENDMODE_BLEND : blend == GpuBlend::Add ? SDL_BLENDMODE_ADD
-                                                                                     : SDL_BLENDMODE_NONE;
+// Added, mixed by the alpha, or, opaque at full strength, copied.
+SDL_BlendMode BlendOf(Ink ink) {
+    if (ink.mix == Mix::Add) return SDL_BLENDMODE_ADD;
+    return ink.opaque && ink.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
 SDL_Rect ToSdl(Rect r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
@@ -96,39 +97,43 @@ SDL_Texture* GpuPainter::TextureFor(Textures& t, bool opaque) {
     return twin;
 }
 
-SDL_Texture* GpuPainter::Ready(int picture, bool opaque, Modulation mod) {
+SDL_Texture* GpuPainter::Ready(int picture, Ink ink) {
     if (picture < 0 || picture >= static_cast<int>(textures_.size())) return nullptr;
-    SDL_Texture* texture = TextureFor(textures_[picture], opaque);
+    SDL_Texture* texture = TextureFor(textures_[picture], ink.opaque);
     if (!texture) return nullptr;
-    SDL_SetTextureColorMod(texture, mod.colour.r, mod.colour.g, mod.colour.b);
-    SDL_SetTextureAlphaMod(texture, mod.colour.a);
-    SDL_SetTextureBlendMode(texture, ToSdl(mod.blend));
+    SDL_SetTextureColorMod(texture, ink.tint.r, ink.tint.g, ink.tint.b);
+    SDL_SetTextureAlphaMod(texture, ink.tint.a);
+    SDL_SetTextureBlendMode(texture, BlendOf(ink));
     return texture;
 }
 
-int GpuPainter::Draw(int picture, Rect src, int x, int y, bool opaque, Modulation mod) {
-    SDL_Texture* texture = Ready(picture, opaque, mod);
+int GpuPainter::Draw(int picture, Rect src, int x, int y, Ink ink) {
+    SDL_Texture* texture = Ready(picture, ink);
     if (!texture) return -1;
     SDL_Rect from = ToSdl(src), to{x, y, src.w, src.h};
     return SDL_RenderCopy(renderer_, texture, &from, &to) == 0 ? 0 : -1;
 }
 
-int GpuPainter::DrawTurned(int picture, Rect src, int x, int y, double scale, double angle, bool flip,
-                           bool opaque, Modulation mod) {
-    SDL_Texture* texture = Ready(picture, opaque, mod);
+int GpuPainter::DrawTurned(int picture, Rect src, int cx, int cy, double scale, double angle, bool flip, Ink ink) {
+    SDL_Texture* texture = Ready(picture, ink);
     if (!texture) return -1;
     double width = src.w * scale, height = src.h * scale;
     SDL_Rect from = ToSdl(src);
-    SDL_FRect to{static_cast<float>(x - width / 2.0), static_cast<float>(y - height / 2.0),
+    SDL_FRect to{static_cast<float>(cx - width / 2.0), static_cast<float>(cy - height / 2.0),
                  static_cast<float>(width), static_cast<float>(height)};
     double degrees = angle * 180.0 / std::numbers::pi;
     return SDL_RenderCopyExF(renderer_, texture, &from, &to, degrees, nullptr,
                              flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0 ? 0 : -1;
 }
 
-int GpuPainter::Fill(Rect r, Modulation mod) {
-    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(mod.blend));
-    SDL_SetRenderDrawColor(renderer_, mod.colour.r, mod.colour.g, mod.colour.b, mod.colour.a);
+int GpuPainter::Fill(Rect r, std::uint32_t rgb, Ink ink) {
+    ink.opaque = true;
+    auto channel = [rgb](int shift, std::uint8_t times) {
+        return static_cast<Uint8>(Mul255(static_cast<int>((rgb >> shift) & 255), times));
+    };
+    SDL_SetRenderDrawBlendMode(renderer_, BlendOf(ink));
+    SDL_SetRenderDrawColor(renderer_, channel(16, ink.tint.r), channel(8, ink.tint.g), channel(0, ink.tint.b),
+                           ink.tint.a);
     SDL_Rect rect = ToSdl(r);
     return SDL_RenderFillRect(renderer_, &rect) == 0 ? 0 : -1;
 }

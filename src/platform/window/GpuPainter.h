@@ -1,15 +1,15 @@
 // The canvas's draws on a real GPU: each picture one texture, drawn with SDL's colour
-// modulation and blend modes.
+// modulation and blend modes, each draw as soon as it is made.
 #pragma once
 #include <SDL.h>
 
 #include <vector>
 
-#include "platform/common/Accelerator.h"
+#include "platform/common/Painter.h"
 
 namespace plat::detail {
 
-class GpuPainter : public Accelerator {
+class GpuPainter : public Painter {
 public:
     explicit GpuPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
     GpuPainter(const GpuPainter&) = delete;
@@ -17,14 +17,15 @@ public:
     ~GpuPainter() override { ReleaseAll(); }
 
     bool Upload(int picture, const Sprite& sprite) override;
+    bool ReadsPictures() const override { return false; }
     void Refresh(int picture, const Sprite& sprite, Rect r) override;
-    int Draw(int picture, Rect src, int x, int y, bool opaque, Modulation mod) override;
-    int DrawTurned(int picture, Rect src, int x, int y, double scale, double angle, bool flip, bool opaque,
-                   Modulation mod) override;
-    int Fill(Rect r, Modulation mod) override;
+    int Draw(int picture, Rect src, int x, int y, Ink ink) override;
+    int DrawTurned(int picture, Rect src, int cx, int cy, double scale, double angle, bool flip, Ink ink) override;
+    int Fill(Rect r, std::uint32_t rgb, Ink ink) override;
     void Clear() override;
     void SetLinear(bool on) override;
     std::uint32_t PixelAt(int x, int y) override;
+    void Flush() override {}
 
 private:
     struct Textures {
@@ -36,7 +37,7 @@ private:
 
     // The texture to draw: the opaque twin when a see-through picture is drawn opaque.
     SDL_Texture* TextureFor(Textures& t, bool opaque);
-    SDL_Texture* Ready(int picture, bool opaque, Modulation mod);
+    SDL_Texture* Ready(int picture, Ink ink);
     void ReleaseAll();
     void ApplyFilter(const Textures& t) const;
 

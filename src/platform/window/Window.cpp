@@ -17,6 +17,7 @@
 #include "platform/common/Canvas.h"
 #include "platform/common/DataFolder.h"
 #include "platform/common/PngCodec.h"
+#include "platform/common/SoftwarePainter.h"
 #include "platform/common/StartupHeap.h"
 #include "platform/window/FramePacer.h"
 #include "platform/window/GpuPainter.h"
@@ -36,7 +37,9 @@ std::size_t g_iconSize = 0;
 bool g_resizable = false;
 detail::FramePacer g_pacer;
 bool g_preferSoftware = false;
-std::unique_ptr<detail::GpuPainter> g_gpu;
+int g_paintThreads = 2;
+std::unique_ptr<detail::Painter> g_painter;
+detail::SoftwarePainter* g_software = nullptr;  // the painter, when it paints in software
 
 int Fail(const char* why) {
     std::fprintf(stderr, "zorble: %s\n", why);
@@ -126,6 +129,28 @@ SDL_Texture* MakeTarget(SDL_Renderer* renderer) {
     return target;
 }
 
+// The GPU paints when it is a real one (or is asked to) and can draw into a texture; else our
+// painter does, its frame streamed into a texture each pass.
+int ChoosePainter(detail::Session& session) {
+    if (GpuPainterAsked() || (!g_preferSoftware && !SoftwareRenderer(session.renderer)))
+        session.target = MakeTarget(session.renderer);
+    if (GpuPainterAsked() && !session.target)
+        std::fprintf(stderr, "zorble: the renderer cannot draw into a texture; painting in software\n");
+    if (session.target) {
+        g_painter = std::make_unique<detail::GpuPainter>(session.renderer);
+    } else {
+        session.frame = SDL_CreateTexture(session.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          detail::Raster::kWidth, detail::Raster::kHeight);
+        if (!session.frame) return FailSdl("cannot make the picture");
+        SDL_SetTextureBlendMode(session.frame, SDL_BLENDMODE_NONE);  // opaque: copied, not mixed
+        auto software = std::make_unique<detail::SoftwarePainter>(g_paintThreads);
+        g_software = software.get();
+        g_painter = std::move(software);
+    }
+    detail::Canvas::Get().Open(*g_painter);
+    return 0;
+}
+
 int RefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
@@ -149,7 +174,7 @@ void ShowPicture() {
     if (session.target) {
         SDL_SetRenderTarget(session.renderer, nullptr);
     } else {
-        SDL_UpdateTexture(session.frame, nullptr, Canvas::Get().Frame().Pixels(), Raster::kWidth * 4);
+        SDL_UpdateTexture(session.frame, nullptr, g_software->Frame().Pixels(), Raster::kWidth * 4);
     }
     // The drawable's real pixels, which a HiDPI screen has more of than the window's size.
     int width = 0, height = 0;
@@ -176,6 +201,7 @@ void SetWindowIcon(const std::uint8_t* png, std::size_t size) {
 
 void SetWindowResizable(bool on) { g_resizable = on; }
 void PreferSoftwarePainting(bool on) { g_preferSoftware = on; }
+void SetPaintThreads(int count) { g_paintThreads = count; }
 
 int InitKit() {
     detail::Session& session = detail::TheSession();
@@ -219,20 +245,7 @@ int InitKit() {
         std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
         return -1;
     }
-    if (GpuPainterAsked() || (!g_preferSoftware && !SoftwareRenderer(session.renderer)))
-        session.target = MakeTarget(session.renderer);
-    if (GpuPainterAsked() && !session.target)
-        std::fprintf(stderr, "zorble: the renderer cannot draw into a texture; painting in software\n");
-    if (!session.target) {
-        session.frame = SDL_CreateTexture(session.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          detail::Raster::kWidth, detail::Raster::kHeight);
-        if (!session.frame) return FailSdl("cannot make the picture");
-        SDL_SetTextureBlendMode(session.frame, SDL_BLENDMODE_NONE);  // opaque: copied, not mixed
-        detail::Canvas::Get().Open(nullptr);
-    } else {
-        g_gpu = std::make_unique<detail::GpuPainter>(session.renderer);
-        detail::Canvas::Get().Open(g_gpu.get());
-    }
+    if (ChoosePainter(session) != 0) return -1;
     ClearScreen();  // the window itself is shown with the first picture drawn (Present)
     g_pacer.Start(RefreshRate(session.window));
     return 0;
