@@ -1,9 +1,12 @@
 #include "shell/HowToPlayPages.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/Settings.h"
 #include "shell/Assets.h"
+#include "shell/ControlsScreen.h"
 #include "shell/Words.h"
 
 namespace {
@@ -21,10 +24,36 @@ constexpr int kTextX = 215;
 constexpr int kItems = 5;
 constexpr int kExampleCombo = 5;
 constexpr int kLivesShown = 3;  // a normal one-player match's
-
+constexpr int kLineBytes = 160;
 
 std::uint32_t Yellow() { return plat::Colour(255, 230, 60); }
 std::uint32_t White() { return plat::Colour(255, 255, 255); }
+
+// A line with its keys named as they are now, moved or not: {swing}, {left}, {right}, {up},
+// {down} stand for the keys of those roles.
+void NameKeys(const char* line, char* out, int size) {
+    struct Token {
+        const char* text;
+        plat::KeyRole role;
+    };
+    static const Token kTokens[] = {{"{swing}", plat::kKeySwing}, {"{left}", plat::kKeyLeftSwing},
+                                    {"{right}", plat::kKeyRightSwing}, {"{up}", plat::kKeyUp},
+                                    {"{down}", plat::kKeyDown}};
+    int n = 0;
+    while (*line && n < size - 1) {
+        const Token* token = nullptr;
+        for (const Token& t : kTokens)
+            if (std::strncmp(line, t.text, std::strlen(t.text)) == 0) token = &t;
+        if (!token) {
+            out[n++] = *line++;
+            continue;
+        }
+        int wrote = std::snprintf(out + n, size - n, "%s", ControlsScreen::KeyOf(token->role).c_str());
+        n = wrote < size - n ? n + wrote : size - 1;
+        line += std::strlen(token->text);
+    }
+    out[n] = '\0';
+}
 
 }  // namespace
 
@@ -49,17 +78,17 @@ void HowToPlayPages::Draw(int page) {
         },
         {
             {Picture::OnePlayer,
-             {"ひとりで遊ぶ", "Z で斬る。振っている間にもう一度押すと", "連打になる。何度も押すと連打が続く。"},
-             {"One player", "Z swings the sword. Press it again during", "a swing for a flurry, and keep pressing."}},
+             {"ひとりで遊ぶ", "{swing} で斬る。振っている間にもう一度押すと", "連打になる。何度も押すと連打が続く。"},
+             {"One player", "{swing} swings the sword. Press it again during", "a swing for a flurry, and keep pressing."}},
             {Picture::TwoPlayers,
-             {"ふたりで遊ぶ", "左Shift で左の剣士、右Shift で右の剣士。", "60秒で点の多い方の勝ち。"},
-             {"Two players", "Left Shift swings the left swordsman, right", "Shift the right one. After 60 s, top score wins."}},
+             {"ふたりで遊ぶ", "左の剣士は {left}、右の剣士は {right}。", "60秒で点の多い方の勝ち。"},
+             {"Two players", "Left swordsman: {left}. Right: {right}.", "After 60 seconds, the higher score wins."}},
             {Picture::Pad,
-             {"パッド", "A B X Y で斬る (ふたりでは1台目が左、", "2台目が右の剣士)。Start: 設定"},
-             {"Pads", "A, B, X or Y swings (two players: the first", "pad is left, the second right). Start: settings."}},
+             {"パッド", "A B X Y で斬る (ふたりでは1台目が左、", "2台目が右の剣士)。A で決定、Start で設定"},
+             {"Pads", "A, B, X or Y swings; two players: pad 1 left,", "pad 2 right. A confirms, Start: settings."}},
             {Picture::Menus,
-             {"メニュー", "上下で選び、Z で決める (パッドは A)。", "Esc: 設定   M: 消音   F11: 全画面"},
-             {"Menus", "Up and Down choose, Z confirms (pad: A).", "Esc: settings   M: mute   F11: fullscreen"}},
+             {"メニュー", "{up} {down} で選び、{swing} / Enter で決める。", "Esc: 設定   M: 消音   F11: 全画面"},
+             {"Menus", "{up}, {down}: choose   {swing} / Enter: confirm", "Esc: settings   M: mute   F11: fullscreen"}},
             {Picture::Lives,
              {"ライフ", "ひとりは3つ (むずかしいは1つ)。", "むずかしいでは、見逃した丸太やゾーブルでも減る。"},
              {"Lives", "One player: 3 lives, 1 on Hard. On Hard,", "a log or zorble let by costs a life too."}},
@@ -89,8 +118,11 @@ void HowToPlayPages::DrawItem(const Item& item, int top) {
     const char* const* words = SpeakingEnglish() ? item.en : item.ja;
     DrawPicture(item.picture, top + kRow / 2);
     plat::DrawText(kTextX, top + 6, words[0], Yellow(), body_);
-    plat::DrawText(kTextX, top + 6 + kLine, words[1], White(), body_);
-    plat::DrawText(kTextX, top + 6 + 2 * kLine, words[2], White(), body_);
+    for (int i = 1; i <= 2; ++i) {
+        char line[kLineBytes];
+        NameKeys(words[i], line, sizeof line);
+        plat::DrawText(kTextX, top + 6 + i * kLine, line, White(), body_);
+    }
 }
 
 void HowToPlayPages::DrawPicture(Picture picture, int cy) {
@@ -139,7 +171,7 @@ void HowToPlayPages::DrawPicture(Picture picture, int cy) {
             break;
         case Picture::Pad: DrawPad(cx, cy); break;
         case Picture::Menus:
-            DrawKeyCap(cx - 50, cy, "Z");
+            DrawKeyCap(cx - 50, cy, ControlsScreen::KeyOf(plat::kKeySwing).c_str());
             DrawKeyCap(cx + 20, cy, "Esc");
             break;
         case Picture::Lives:
