@@ -10,10 +10,13 @@ HowToPlay g_howToPlay;
 
 namespace {
 
-// A key pressed on this pass; the keys that never count as input don't.
+// A key pressed on this pass; the keys that never count as input don't, nor mute and
+// fullscreen, which the window answers without turning the page.
 bool AnyKeyPressed() {
-    for (int key = 0; key < 256; ++key)
-        if (KeyHold[key] == 1 && !plat::detail::IgnoredByAnyInput(key)) return true;
+    for (int key = 0; key < 256; ++key) {
+        bool counts = !plat::detail::IgnoredByAnyInput(key) && key != KEY_M && key != KEY_F11;
+        if (counts && KeyHold[key] == 1) return true;
+    }
     return false;
 }
 

@@ -57,13 +57,15 @@ TEST(HowToPlay, OpensFromTheSettingsScreenTurnsItsPagesAndClosesOntoIt) {
     EXPECT_NE(Line(run, 40)["title"], Line(run, 1)["title"]);
 }
 
-TEST(HowToPlay, EscapeOnTheFirstPageGoesStraightBack) {
-    const SimRun run =
-        RunWithData(kOpenHowToPlay + "12 +ESCAPE\n13 -ESCAPE\n", "--settings-screen --no-pixels --trace-draws --passes 14");
+TEST(HowToPlay, MuteFullscreenAndCapsLockLeaveThePageAndEscapeOnTheFirstGoesStraightBack) {
+    // M (0x32) and F11 (0x57) are the window's own.
+    const std::string keys =
+        "12 +0x32\n13 -0x32\n14 +0x57\n15 -0x57\n16 +CAPSLOCK\n17 -CAPSLOCK\n20 +ESCAPE\n21 -ESCAPE\n";
+    const SimRun run = RunWithData(kOpenHowToPlay + keys, "--settings-screen --no-pixels --trace-draws --passes 22");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(PageShown(Line(run, 11)), 1);
-    EXPECT_EQ(PageShown(Line(run, 12)), 0);
-    EXPECT_EQ(Line(run, 14)["title"], Line(run, 1)["title"]);  // still on the settings screen
+    for (int pass : {11, 13, 15, 17, 19}) EXPECT_EQ(PageShown(Line(run, pass)), 1) << "pass " << pass;
+    EXPECT_EQ(PageShown(Line(run, 20)), 0);
+    EXPECT_EQ(Line(run, 22)["title"], Line(run, 1)["title"]);  // still on the settings screen
 }
 
 std::string Slurp(const std::string& path) {
