@@ -98,6 +98,19 @@ const Case kCases[] = {
          return std::vector<std::string>{"--passes", "2", "--shot", "1", "--shot-dir", (d / "file" / "shots").string()};
      },
      1, "cannot write", nullptr},
+    {"shot folder named by an empty word",
+     [](const fs::path&) { return std::vector<std::string>{"--passes", "1", "--shot", "1", "--shot-dir", ""}; }, 2,
+     "--shot-dir takes a folder name", [](const fs::path&) { EXPECT_FALSE(fs::exists("/pass-000001.png")); }},
+    {"no stopping point: no --passes, no key", [](const fs::path&) { return std::vector<std::string>{}; }, 2,
+     "nothing would end the run", nullptr},
+    {"no stopping point: an empty script",
+     [](const fs::path& d) {
+         auto args = Script(d, "# nothing\n");
+         args.pop_back();  // the trace: none
+         args.pop_back();
+         return args;
+     },
+     2, "nothing would end the run", nullptr},
     {"shot name planted as a link",
      [](const fs::path& d) {
          std::ofstream(d / "victim") << "keep me";

@@ -23,6 +23,17 @@ TEST(SimTool, RejectsUnusableArgumentsAndScriptsWithExit2) {
     }
 }
 
+TEST(SimTool, HelpPrintsTheUsageAndRunsNothing) {
+    for (const char* help : {"--help", "-h"}) {
+        SimRun run = RunSimArgs({"--seed", "3", help, "--bogus"}, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("Usage: zorble-sim [OPTION]...\n", 0), 0u) << run.out;
+        for (const char* option : {"--passes", "--script", "--trace", "--shot-dir", "--lang", "--settings-screen"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
 TEST(SimTool, ReadsKeyNamesInAnyCaseHexCodesAndComments) {
     const char* script =
         "# a comment line\n"

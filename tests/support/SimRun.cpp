@@ -53,7 +53,7 @@ SimRun RunSim(const std::string& script, const std::string& args, Pixels pixels)
 
 SimRun RunSimArgs(const std::vector<std::string>& args, std::size_t addressSpace) {
     SimRun run;
-    std::string errPath = TempPath(".err");
+    std::string errPath = TempPath(".err"), outPath = TempPath(".out");
     std::vector<std::string> words = args;
     std::vector<char*> argv = {const_cast<char*>(ZORBLE_SIM_PATH)};
     for (std::string& w : words) argv.push_back(w.data());
@@ -65,7 +65,7 @@ SimRun RunSimArgs(const std::vector<std::string>& args, std::size_t addressSpace
             setrlimit(RLIMIT_AS, &limit);
         }
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int out = open("/dev/null", O_WRONLY);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) _exit(127);
         execv(ZORBLE_SIM_PATH, argv.data());
         _exit(127);
@@ -74,6 +74,8 @@ SimRun RunSimArgs(const std::vector<std::string>& args, std::size_t addressSpace
     if (pid > 0) waitpid(pid, &status, 0);
     run.exitCode = pid < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.err = ReadAll(errPath);
+    run.out = ReadAll(outPath);
     std::remove(errPath.c_str());
+    std::remove(outPath.c_str());
     return run;
 }

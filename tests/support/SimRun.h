@@ -8,6 +8,7 @@ struct SimRun {
     int exitCode = -1;
     std::vector<nlohmann::json> lines;  // the trace: pass 0, one per pass, then the final line
     std::string err;                    // what it wrote on stderr
+    std::string out;                    // and on stdout, by RunSimArgs
 
     // The line of pass n, or null when there is none.
     const nlohmann::json* Pass(int n) const;

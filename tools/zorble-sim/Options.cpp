@@ -124,7 +124,12 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!value(v) || !ParseNumber(v, o.shotEvery) || o.shotEvery < 1 || o.shotEvery > kLastPass)
                 return error = "--shot-every takes 1..2147483647", false;
         } else if (arg == "--shot-dir") {
+            // An empty name would put the frames in the file system's root.
             if (!value(o.shotDir)) return false;
+            if (o.shotDir.empty()) return error = "--shot-dir takes a folder name, not an empty one", false;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return true;
         } else {
             error = "unknown option " + arg;
             return false;
@@ -133,4 +138,13 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
     if (o.noPixels && (!o.shots.empty() || o.shotEvery > 0))
         return error = "--no-pixels leaves no frame to save", false;
     return true;
+}
+
+bool HasStoppingPoint(const SimOptions& o) { return o.passes >= 0 || !o.actions.empty(); }
+
+bool EndsByItself(const SimOptions& o) {
+    if (o.passes >= 0) return true;
+    for (const KeyAction& a : o.actions)
+        if (a.scanCode < 0) return true;
+    return false;
 }

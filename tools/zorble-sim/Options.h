@@ -27,10 +27,17 @@ struct SimOptions {
     std::vector<KeyAction> actions;  // the script, in file order
     bool settingsScreen = false;  // Esc opens the settings screen, as in the game's window
     bool english = false;
+    bool help = false;  // print the usage and run nothing
 };
 
 // False with a one-line message in error when the arguments are unusable.
 bool ParseArgs(int argc, char** argv, SimOptions& out, std::string& error);
+
+// The game never quits by itself: without --passes and without a key pressed, a run would
+// never end.
+bool HasStoppingPoint(const SimOptions& options);
+// --passes or a close: the run ends whatever the game does.
+bool EndsByItself(const SimOptions& options);
 
 // Parses a key script; false with a message naming the line when it is unusable.
 bool ParseScript(const std::string& text, std::vector<KeyAction>& out, std::string& error);

@@ -22,6 +22,29 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "Usage: zorble-sim [OPTION]...\n"
+    "Runs the game off-screen on a simulated clock and a scripted keyboard; writes a JSON trace\n"
+    "line per pass.\n"
+    "\n"
+    "  --passes N          stop after pass N (otherwise when the game quits)\n"
+    "  --script FILE|-     key script: lines 'PASS +KEY -KEY close'\n"
+    "  --trace FILE|-      the trace; --trace-draws adds every draw call\n"
+    "  --shot PASS[,PASS]  save those passes' frames as DIR/pass-NNNNNN.png\n"
+    "  --shot-every N      every Nth pass's frame\n"
+    "  --shot-dir DIR      where the frames go (default .)\n"
+    "  --seed N            the random generator's seed (default 1)\n"
+    "  --fps N             the simulated display rate (default 60)\n"
+    "  --clock-start MS    the clock's first reading (default 0)\n"
+    "  --data DIR          the folder holding data.dat or data/ (default the built game's)\n"
+    "  --lang ja|en        the game's language (default ja)\n"
+    "  --settings-screen   Esc opens the settings screen, as in the game's window\n"
+    "  --no-pixels         draw nothing into the picture (no shots)\n"
+    "  --help              show this and exit\n"
+    "\n"
+    "Exit status: the game's (0 after a normal end), 1 when the trace or a frame cannot be\n"
+    "written, 2 for unusable arguments or scripts.\n";
+
 // One run's state, reached from the loop's callbacks.
 struct Run {
     SimOptions opt;
@@ -31,6 +54,7 @@ struct Run {
     long long endPass = 0;
     long long lastPass = 0;  // the pass whose Update ran last
     std::string failedShot;  // the first frame that could not be saved
+    int lastActionPass = 0;  // the script's last key change
 };
 Run g_run;
 
@@ -84,6 +108,11 @@ int OnMessages(int pass) {
         r.endPass = r.opt.passes;
         return 1;
     }
+    if (pass == r.lastActionPass + 1 && !EndsByItself(r.opt))
+        std::fprintf(stderr,
+                     "zorble-sim: the script ended at pass %d with no close, and no --passes was given: "
+                     "the run goes on until the game quits\n",
+                     r.lastActionPass);
     bool close = false;
     while (r.nextAction < r.opt.actions.size() && r.opt.actions[r.nextAction].pass <= pass) {
         const KeyAction& a = r.opt.actions[r.nextAction++];
@@ -132,6 +161,10 @@ int SimMain(int argc, char** argv) {
         std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
         return 2;
     }
+    if (r.opt.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (!r.opt.scriptPath.empty()) {
         std::string text;
         if (!ReadScript(r.opt.scriptPath, text, error)) {
@@ -145,6 +178,12 @@ int SimMain(int argc, char** argv) {
         // Several lines for one pass add up in file order.
         std::stable_sort(r.opt.actions.begin(), r.opt.actions.end(),
                          [](const KeyAction& a, const KeyAction& b) { return a.pass < b.pass; });
+        if (!r.opt.actions.empty()) r.lastActionPass = r.opt.actions.back().pass;
+    }
+    if (!HasStoppingPoint(r.opt)) {
+        std::fputs("zorble-sim: nothing would end the run: the game never quits with no key pressed "
+                   "(give --passes N or a --script)\n", stderr);
+        return 2;
     }
 
     std::FILE* traceFile = nullptr;
