@@ -40,8 +40,14 @@ Settings& TheSettings();
 // Reads the player's file (the language defaults to the system's when the file names none).
 // Damaged lines and an unreadable folder are said on stderr; the game plays on regardless.
 void LoadSettings();
-// Writes them back where they came from; says once when it cannot.
+// Writes them back where they came from; says once when it cannot. A file that was there
+// but refused (a folder, a FIFO, too large) is never saved over.
 void SaveSettings();
+
+// Choices for this run alone (the command line): used now, and saved only once the player
+// changes them while playing; until then the file keeps what it had.
+void ChooseLanguageForThisRun(Language language);
+void ChooseFullscreenForThisRun(bool fullscreen);
 
 // Hands volumes, mute, fullscreen and scaling to the back end after a change.
 void ApplySettings();

@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "  --fullscreen     start fullscreen (F11 or Alt+Enter switches while playing)\n"
     "  --window         start in a window\n"
     "  --lang ja|en     Japanese or English pictures and texts (default: the system's)\n"
+    "                   (these three hold for this run; the saved settings stay as they were)\n"
     "  --software       paint every frame on the processor, even with a graphics card\n"
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n"
@@ -41,18 +42,19 @@ Launch ReadCommandLine(int argc, char** argv) {
         }
     }
     plat::LoadSettings();
-    plat::Settings& settings = plat::TheSettings();
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (std::strcmp(arg, "--fullscreen") == 0) {
-            settings.fullscreen = true;
-        } else if (std::strcmp(arg, "--window") == 0) {
-            settings.fullscreen = false;
+        if (std::strcmp(arg, "--fullscreen") == 0 || std::strcmp(arg, "--window") == 0) {
+            plat::ChooseFullscreenForThisRun(arg[2] == 'f');
         } else if (std::strcmp(arg, "--software") == 0) {
             plat::PreferSoftwarePainting(true);
-        } else if (std::strcmp(arg, "--lang") == 0 && i + 1 < argc &&
-                   (std::strcmp(argv[i + 1], "ja") == 0 || std::strcmp(argv[i + 1], "en") == 0)) {
-            settings.language = argv[++i][0] == 'j' ? plat::Language::Japanese : plat::Language::English;
+        } else if (std::strcmp(arg, "--lang") == 0) {
+            const char* lang = i + 1 < argc ? argv[++i] : "";
+            if (std::strcmp(lang, "ja") != 0 && std::strcmp(lang, "en") != 0) {
+                std::fputs("zorble: --lang takes ja (日本語) or en (English)\n", stderr);
+                return Launch::Unusable;
+            }
+            plat::ChooseLanguageForThisRun(lang[0] == 'j' ? plat::Language::Japanese : plat::Language::English);
         } else {
             std::fprintf(stderr, "zorble: unknown option %s (try --help)\n", arg);
             return Launch::Unusable;

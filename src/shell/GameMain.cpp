@@ -1,10 +1,27 @@
 #include "shell/GameMain.h"
 
+#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "shell/Icon.h"
 #include "shell/SYSTEM_C.h"
 
 LoopObserver g_loopObserver;
+
+namespace {
+
+bool g_captionShown = false;
+plat::Language g_captionLanguage = plat::Language::Japanese;
+
+// The window's title speaks the game's language, and follows a change on the settings screen.
+void ShowCaption() {
+    const plat::Language language = plat::TheSettings().language;
+    if (g_captionShown && language == g_captionLanguage) return;
+    plat::SetWindowCaption(language == plat::Language::English ? "Zorble Zan" : "ゾーブル斬");
+    g_captionShown = true;
+    g_captionLanguage = language;
+}
+
+}  // namespace
 
 bool GamePass() {
     if (plat::Present() != 0) return false;
@@ -15,13 +32,15 @@ bool GamePass() {
         return false;
     }
     g_System->Draw();
+    ShowCaption();
     if (g_loopObserver.afterPass) g_loopObserver.afterPass(true);
     return true;
 }
 
 int GameStart() {
     plat::SetWindowIcon(kIcon103, kIcon103Size);
-    plat::SetWindowCaption("ゾーブル斬");
+    g_captionShown = false;
+    ShowCaption();
     g_System = new SYSTEM_C();
     if (g_System->Init() != 0) {
         g_System->Term();

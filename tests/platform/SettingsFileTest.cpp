@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "InChild.h"
+#include "platform/Settings.h"
 #include "platform/common/SettingsFile.h"
 
 namespace {
@@ -104,6 +106,7 @@ TEST_F(SettingsFileTest, ADamagedLineCostsOnlyItself) {
         "music_volume = 5five",  "language = fr",        "colour = blue",      "no equals sign here",
         "key_swing =",           "key_up = \x01",        "= yes",              "muted = 99999999999999999999",
         "seen_how_to_play = 2",
+        "key_up = \xC2\x9B" "2J", "\x1B]0;owned\x07\x1B[2J = 1",
     };
     std::string text = "# comment\n\nwindow = 1024x768\r\n";
     for (const char* line : damagedLines) text += std::string(line) + "\n";
@@ -113,6 +116,11 @@ TEST_F(SettingsFileTest, ADamagedLineCostsOnlyItself) {
     SettingsFile::Parse(text, s, damaged);
     ASSERT_EQ(damaged.size(), std::size(damagedLines));
     EXPECT_EQ(damaged.front().rfind("line 4 ignored", 0), 0u) << damaged.front();
+    // Said on a terminal: no control character of the file reaches it.
+    EXPECT_EQ(damaged.back(), "line 22 ignored: \\x1B]0;owned\\x07\\x1B[2J = 1");
+    EXPECT_EQ(damaged[damaged.size() - 2], "line 21 ignored: key_up = \\xC2\\x9B2J");
+    for (const std::string& message : damaged)
+        for (char c : message) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << message;
     EXPECT_EQ(s.windowWidth, 1024);
     EXPECT_EQ(s.windowHeight, 768);
     EXPECT_EQ(s.musicVolume, 4);
@@ -131,22 +139,48 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeUsedLeavesTheDefaults) {
     EXPECT_FALSE(why.empty());
 
     // Hostile things named settings.ini: a FIFO (must not hang), a folder, an enormous file.
+    // Each is said for what it is, and the game never saves over it, at a change or at exit.
     std::string folder = root_ + "/zorble";
     mkdir(folder.c_str(), 0700);
     std::string file = folder + "/settings.ini";
     const auto makeFifo = [&] { mkfifo(file.c_str(), 0600); };
     const auto makeFolder = [&] { mkdir(file.c_str(), 0700); };
     const auto makeHuge = [&] { std::ofstream(file) << std::string(SettingsFile::kMaxBytes + 1, '#'); };
-    for (const auto& make : {std::function<void()>(makeFifo), std::function<void()>(makeFolder),
-                             std::function<void()>(makeHuge)}) {
+    const struct {
+        std::function<void()> make;
+        const char* said;
+    } hostile[] = {
+        {makeFifo, "settings.ini is not a regular file"},
+        {makeFolder, "settings.ini is a folder, not a file"},
+        {makeHuge, "settings.ini is larger than 64 KiB"},
+    };
+    for (const auto& h : hostile) {
+        SCOPED_TRACE(h.said);
         std::system(("rm -rf '" + file + "'").c_str());
-        make();
+        h.make();
         Settings s;
         std::vector<std::string> damaged;
         why.clear();
         EXPECT_FALSE(SettingsFile::Load(folder, s, damaged, why));
-        EXPECT_FALSE(why.empty());
+        EXPECT_NE(why.find(h.said), std::string::npos) << why;
         ExpectSame(s, Settings{});
+
+        struct stat before, after;
+        ASSERT_EQ(lstat(file.c_str(), &before), 0);
+        ChildRun game = RunInChild(root_, [] {
+            plat::LoadSettings();
+            plat::TheSettings().musicVolume = 2;
+            plat::SaveSettings();  // a change on the settings screen
+            plat::SaveSettings();  // the end of the game
+            return plat::TheSettings().musicVolume == 2 ? 0 : 1;  // kept for the session
+        });
+        EXPECT_EQ(game.exitCode, 0);
+        EXPECT_NE(game.err.find(h.said), std::string::npos) << game.err;
+        EXPECT_EQ(game.err.find('\n'), game.err.size() - 1) << "said once: " << game.err;
+        ASSERT_EQ(lstat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
     }
 
     // A missing file is no fault: the defaults, quietly.
@@ -169,10 +203,11 @@ TEST_F(SettingsFileTest, SavingNeverWritesThroughALink) {
     ASSERT_EQ(lstat((folder + "/settings.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
 
-    // A linked folder is refused outright.
+    // A linked folder is refused outright, and said so.
     std::string linked = root_ + "/linked";
     ASSERT_EQ(symlink(folder.c_str(), linked.c_str()), 0);
     EXPECT_FALSE(SettingsFile::Save(linked, Settings{}, why));
+    EXPECT_EQ(why, linked + " is a symbolic link, and the settings are never written through one");
 }
 
 }  // namespace

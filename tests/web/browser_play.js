@@ -97,7 +97,8 @@ async function main() {
       return n / (d.length / 4);
     });
     check(lit > 0.5, `the title's picture is on the canvas (${Math.round(lit * 100)}% of it lit)`);
-    check((await page.title()) === 'ゾーブル斬', 'the caption is the page title');
+    const caption = (await page.evaluate(() => navigator.language.startsWith('ja'))) ? 'ゾーブル斬' : 'Zorble Zan';
+    check((await page.title()) === caption, `the caption in the page's language is the page title (${caption})`);
     check(await page.evaluate(() => (document.querySelector('link[rel="icon"]') || {}).href.startsWith('blob:')),
           'the icon is the favicon');
 

@@ -1,5 +1,7 @@
 #include "platform/common/SettingsFile.h"
 
+#include "platform/common/Printable.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,10 +54,9 @@ bool ReadPair(const std::string& s, char sep, int low, int high, int& a, int& b)
     return ReadInt(Trim(s.substr(0, at)), low, high, a) && ReadInt(Trim(s.substr(at + 1)), low, high, b);
 }
 
+// No key's name holds a control character.
 bool ReadKeyName(const std::string& s, std::string& out) {
-    if (s.empty() || s.size() > kMaxKeyName) return false;
-    for (char c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    if (s.empty() || s.size() > kMaxKeyName || Printable(s) != s) return false;
     out = s;
     return true;
 }
@@ -114,15 +115,40 @@ int MakeFolder(const std::string& folder, int depth) {
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
-// The folder; for writing, created (owner only) when missing and never reached through a link.
-int OpenFolder(const std::string& folder, bool create) {
-    int made = create ? MakeFolder(folder, kFolderDepth) : 0;
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (create ? O_NOFOLLOW : 0));
-    if (fd < 0 && made != 0) errno = made;
-    return fd;
+std::string Why(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Why a path that should be a folder cannot be used as one, in true words.
+std::string WhyNoFolder(const std::string& folder, bool writing) {
+    const int err = errno;
+    struct stat st;
+    if (writing && lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return folder + " is a symbolic link, and the settings are never written through one";
+    if (err == ENOTDIR && stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return folder + " is not a folder";
+    errno = err;
+    return Why(folder);
 }
 
-std::string Why(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+// The folder; for writing, created (owner only) when missing and never reached through a
+// link. -1 with why when it cannot be opened.
+int OpenFolder(const std::string& folder, bool create, std::string& why) {
+    int made = create ? MakeFolder(folder, kFolderDepth) : 0;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (create ? O_NOFOLLOW : 0));
+    if (fd >= 0) return fd;
+    const int err = made != 0 ? made : errno;
+    errno = err;
+    why = WhyNoFolder(folder, create);
+    errno = err;
+    return -1;
+}
+
+// What a settings.ini that is there but refused is, or empty for a small regular file.
+std::string Refusal(const std::string& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return path + " is a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return path + " is not a regular file";
+    if (st.st_size > SettingsFile::kMaxBytes)
+        return path + " is larger than " + std::to_string(SettingsFile::kMaxBytes / 1024) + " KiB";
+    return {};
+}
 
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -157,7 +183,7 @@ void SettingsFile::Parse(const std::string& text, Settings& settings, std::vecto
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         std::size_t eq = line.find('=');
         bool good = eq != std::string::npos && Apply(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), settings);
-        if (!good) damaged.push_back("line " + std::to_string(number) + " ignored: " + line.substr(0, 60));
+        if (!good) damaged.push_back("line " + std::to_string(number) + " ignored: " + Printable(line.substr(0, 60)));
     }
 }
 
@@ -191,12 +217,9 @@ std::string SettingsFile::Format(const Settings& s) {
 
 bool SettingsFile::Load(const std::string& folder, Settings& settings, std::vector<std::string>& damaged,
                         std::string& why) {
-    int dir = OpenFolder(folder, false);
-    if (dir < 0) {
-        if (errno == ENOENT) return true;
-        why = Why(folder.c_str());
-        return false;
-    }
+    int dir = OpenFolder(folder, false, why);
+    if (dir < 0) return errno == ENOENT;
+    const std::string path = folder + "/" + kFileName;
     // Non-blocking, so a FIFO put there cannot hold the game up; only a regular file is read.
     int fd = openat(dir, kFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     int err = errno;
@@ -204,13 +227,18 @@ bool SettingsFile::Load(const std::string& folder, Settings& settings, std::vect
     if (fd < 0) {
         if (err == ENOENT) return true;
         errno = err;
-        why = Why(kFileName);
+        why = Why(path);
         return false;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxBytes) {
+    if (fstat(fd, &st) != 0) {
+        why = Why(path);
         close(fd);
-        why = std::string(kFileName) + ": not a small regular file";
+        return false;
+    }
+    why = Refusal(path, st);
+    if (!why.empty()) {
+        close(fd);
         return false;
     }
     std::string text(static_cast<std::size_t>(st.st_size), '\0');
@@ -229,8 +257,8 @@ bool SettingsFile::Load(const std::string& folder, Settings& settings, std::vect
 
 bool SettingsFile::Save(const std::string& folder, const Settings& settings, std::string& why) {
     if (folder.empty()) return why = "no home folder", false;
-    int dir = OpenFolder(folder, true);
-    if (dir < 0) return why = Why(folder.c_str()), false;
+    int dir = OpenFolder(folder, true, why);
+    if (dir < 0) return false;
     std::string temp;
     int fd = -1;
     for (int i = 0; i < kTempTries && fd < 0; ++i) {
@@ -239,7 +267,7 @@ bool SettingsFile::Save(const std::string& folder, const Settings& settings, std
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        why = Why(folder.c_str());
+        why = Why(folder);
         close(dir);
         return false;
     }
@@ -247,7 +275,10 @@ bool SettingsFile::Save(const std::string& folder, const Settings& settings, std
     good = close(fd) == 0 && good;
     // The rename replaces a link named settings.ini rather than writing through it.
     if (!good || renameat(dir, temp.c_str(), dir, kFileName) != 0) {
-        why = Why(folder.c_str());
+        if (errno == EISDIR)
+            why = folder + "/" + kFileName + " is a folder, not a file";
+        else
+            why = Why(folder + "/" + (good ? kFileName : temp.c_str()));
         unlinkat(dir, temp.c_str(), 0);
         close(dir);
         return false;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/Window.h"
@@ -24,6 +25,7 @@ int (*g_messageHook)(int) = nullptr;
 bool g_started = false;
 int g_paintThreads = 2;
 std::vector<unsigned char> g_rgb;  // SaveFrame's rows, made once
+std::string g_caption;
 
 // Made after the canvas, so it goes before the pictures it reads.
 plat::detail::SoftwarePainter& ThePainter() {
@@ -35,7 +37,7 @@ plat::detail::SoftwarePainter& ThePainter() {
 
 namespace plat {
 
-void SetWindowCaption(const char*) {}
+void SetWindowCaption(const char* utf8) { g_caption = utf8 ? utf8 : ""; }
 void SetWindowIcon(const std::uint8_t*, std::size_t) {}
 void SetWindowResizable(bool) {}
 void PreferSoftwarePainting(bool) {}  // it always paints in software
@@ -76,6 +78,7 @@ namespace offscreen {
 void SetFps(int fps) { g_fps = fps > 0 ? fps : 60; }
 void SetClockStart(std::uint32_t ms) { g_clockStart = ms; }
 int Presents() { return g_presents; }
+const char* Caption() { return g_caption.c_str(); }
 void SetMessageHook(int (*hook)(int)) { g_messageHook = hook; }
 void SetPainting(bool on) { detail::Canvas::Get().SetPainting(on); }
 

@@ -24,6 +24,9 @@ int ScanCodeOf(const std::string& name);
 // frames and many passes.
 void SetPainting(bool on);
 
+// The caption a window would show.
+const char* Caption();
+
 // Saves what has been drawn into the back buffer as an 800×600 RGB PNG. False on failure.
 bool SaveFrame(const char* path);
 
