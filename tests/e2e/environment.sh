@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game where the machine lets it down: no display, no sound device, no data, a
-# damaged data.dat, a read-only or full disk. Exit 77 when the machine cannot set the case up.
+# damaged data.dat, a read-only or full disk; a window manager's frame. Exit 77 when the
+# machine cannot set the case up.
 # usage: environment.sh CASE ZORBLE ZORBLE_SIM WM_CLOSE BUILD_DIR SHOT_DIR
 set -euo pipefail
 case_=$1 zorble=$2 sim=$3 wmclose=$4 built=$5 shots=$6/$1
@@ -232,6 +233,40 @@ keys-moved)
   awk -v m="$moved" 'BEGIN { exit !(m > 0.1) }' || fail "X did not start a match after the restart ($moved)"
   close_and_expect_zero "$pid"
   echo "keys-moved: the swing on X kept across runs, and X confirms"
+  ;;
+window-manager)
+  # Under a window manager that draws a title bar and borders, the window opens where the
+  # last run left it, not lower and further right by the frame each time. The command line's
+  # language holds for its run only, and the caption speaks it.
+  command -v openbox >/dev/null || { echo "no openbox here"; exit 77; }
+  openbox --sm-disable >"$scratch/openbox.log" 2>&1 & wm=$!
+  trap 'end_game; kill $wm 2>/dev/null || true; rm -rf "$scratch"' EXIT
+  ini="$XDG_CONFIG_HOME/zorble/settings.ini"
+  mkdir -p "$(dirname "$ini")"
+  printf 'language = ja\n' >"$ini"
+  place() { xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }
+  run_game() {  # name caption args...
+    local name=$1 caption=$2
+    shift 2
+    (cd "$built" && exec env SDL_AUDIODRIVER=dummy "$zorble" "$@") 2>"$scratch/$name.err" & pid=$!
+    win=$(find_window)
+    wait_for_picture "$name"
+    [ "$(xdotool getwindowname "$win")" = "$caption" ] || fail "$name: the caption is '$(xdotool getwindowname "$win")'"
+  }
+  run_game english "Zorble Zan" --lang en
+  first=$(place)
+  close_and_expect_zero "$pid"
+  grep -qx 'language = ja' "$ini" || fail "--lang en was saved: $(cat "$ini")"
+  run_game second ゾーブル斬
+  [ "$(place)" = "$first" ] || fail "the second run opened at $(place), the first at $first"
+  xdotool windowmove "$win" 200 150
+  sleep 1
+  moved=$(place)
+  close_and_expect_zero "$pid"
+  run_game third ゾーブル斬
+  [ "$(place)" = "$moved" ] || fail "the third run opened at $(place), the second was left at $moved"
+  close_and_expect_zero "$pid"
+  echo "window-manager: opened at $first twice, then where it was moved to, $moved; $(grep position "$ini")"
   ;;
 *)
   fail "unknown case $case_"

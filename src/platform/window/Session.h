@@ -16,6 +16,7 @@ struct Session {
     PicturePlace place;  // where the last picture went, in the drawable's pixels
     bool quit = false;  // the window was closed
     bool shown = false;  // with the first picture drawn
+    bool moved = false;  // by the window manager or the player: its place is remembered
 };
 
 Session& TheSession();

@@ -18,6 +18,18 @@ void ToggleFullscreen() {
     SaveSettings();
 }
 
+// Where the window manager put the window's frame. A new window is placed by its frame's
+// corner, while SDL tells where the picture's area is, inside the title bar and borders:
+// remembering that would open the next run lower and further right by the frame's width.
+void RememberPlace(SDL_Window* window) {
+    int x = 0, y = 0, top = 0, left = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    Settings& s = TheSettings();
+    s.windowX = x - left;
+    s.windowY = y - top;
+}
+
 void ToggleMute() {
     TheSettings().muted = !TheSettings().muted;
     ApplySettings();
@@ -66,19 +78,16 @@ bool HandleWindowEvent(const SDL_Event& event) {
     }
     if (event.type != SDL_WINDOWEVENT || !session.window || Fullscreen(session.window)) return false;
     if (SDL_GetWindowID(session.window) != event.window.windowID) return false;
+    if (SDL_GetWindowFlags(session.window) & SDL_WINDOW_MAXIMIZED) return false;
     Settings& s = TheSettings();
-    switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (SDL_GetWindowFlags(session.window) & SDL_WINDOW_MAXIMIZED) break;
-            s.windowWidth = event.window.data1;
-            s.windowHeight = event.window.data2;
-            break;
-        case SDL_WINDOWEVENT_MOVED:
-            s.windowX = event.window.data1;
-            s.windowY = event.window.data2;
-            break;
-        default: break;
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        s.windowWidth = event.window.data1;
+        s.windowHeight = event.window.data2;
     }
+    // The frame's size may be told only after the window moved: once moved, every event of
+    // the window looks again. A window never moved stays centred.
+    session.moved = session.moved || event.window.event == SDL_WINDOWEVENT_MOVED;
+    if (session.moved) RememberPlace(session.window);
     return false;
 }
 
