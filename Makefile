@@ -5,8 +5,11 @@ JOBS ?= $(shell nproc)
 
 .PHONY: setup configure build run web web-build serve test test-sanitized sanitized-suite clean
 
+# Each command installs what it needs when first run: building and running the game need the
+# least; the tests, the browser build and the fuzzers add theirs (scripts/setup.sh).
+SETUP = build
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh $(SETUP)
 
 configure: setup
 	@cmake --preset $(PRESET) >/dev/null
@@ -18,6 +21,7 @@ run: build
 	./$(BUILD)/zorble
 
 # The browser build in build-web/: the page, the game's module, data.dat, and zorble-sim.js.
+web: SETUP += web
 web: build
 	@$(MAKE) --no-print-directory web-build
 
@@ -33,13 +37,15 @@ serve: web
 
 # Every test, the browser build's too, then every test but the windowed ones again under the
 # sanitizers: scripts/test.sh says how they share the machine.
+test: SETUP += test web
 test: build web
 	@bash scripts/test.sh $(BUILD) $(JOBS)
 
 # Every test but the windowed ones again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# on the data the release build made: the long soak of every mode and the fuzz corpora too.
+# on the data $(BUILD) made: the long soak of every mode and the fuzz corpora too.
+test-sanitized: SETUP += test
 test-sanitized: build
-	@cmake --preset asan >/dev/null
+	@cmake --preset asan -DZORBLE_PREBUILT_DATA=$(abspath $(BUILD)) >/dev/null
 	@cmake --build build-asan -j$(JOBS)
 	@$(MAKE) --no-print-directory sanitized-suite
 

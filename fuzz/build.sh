@@ -3,6 +3,7 @@
 #   fuzz/build.sh && nice -n 19 build-fuzz/fuzz_archive fuzz/corpus/archive -max_total_time=1800
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh" fuzz
 out="$root/build-fuzz"
 mkdir -p "$out"
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined

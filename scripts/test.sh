@@ -10,7 +10,7 @@
 set -uo pipefail
 build=$1 jobs=$2
 cd "$(dirname "$0")/.."
-cmake --preset asan >/dev/null || exit 1
+cmake --preset asan -DZORBLE_PREBUILT_DATA="$(cd "$build" && pwd)" >/dev/null || exit 1
 
 (nice -n 10 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 || exit 2
  nice -n 10 make --no-print-directory sanitized-suite JOBS="$jobs" >build-asan/suite.log 2>&1) &
