@@ -1,7 +1,5 @@
 #include "platform/common/SettingsFile.h"
 
-#include "platform/common/Printable.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/common/Printable.h"
 
 namespace plat::detail {
 
