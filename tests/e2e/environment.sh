@@ -242,8 +242,7 @@ window-manager)
   openbox --sm-disable >"$scratch/openbox.log" 2>&1 & wm=$!
   trap 'end_game; kill $wm 2>/dev/null || true; rm -rf "$scratch"' EXIT
   ini="$XDG_CONFIG_HOME/zorble/settings.ini"
-  mkdir -p "$(dirname "$ini")"
-  printf 'language = ja\n' >"$ini"
+  printf 'language = ja\n' >>"$ini"
   place() { xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }
   run_game() {  # name caption args...
     local name=$1 caption=$2

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/common/Printable.h"
+#include "archive/PrintableName.h"
 
 namespace plat::detail {
 
@@ -56,7 +56,7 @@ bool ReadPair(const std::string& s, char sep, int low, int high, int& a, int& b)
 
 // No key's name holds a control character.
 bool ReadKeyName(const std::string& s, std::string& out) {
-    if (s.empty() || s.size() > kMaxKeyName || Printable(s) != s) return false;
+    if (s.empty() || s.size() > kMaxKeyName || arc::PrintableName::Of(s) != s) return false;
     out = s;
     return true;
 }
@@ -183,7 +183,8 @@ void SettingsFile::Parse(const std::string& text, Settings& settings, std::vecto
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         std::size_t eq = line.find('=');
         bool good = eq != std::string::npos && Apply(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), settings);
-        if (!good) damaged.push_back("line " + std::to_string(number) + " ignored: " + Printable(line.substr(0, 60)));
+        if (!good)
+            damaged.push_back("line " + std::to_string(number) + " ignored: " + arc::PrintableName::Of(line.substr(0, 60)));
     }
 }
 
