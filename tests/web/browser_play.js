@@ -139,10 +139,10 @@ async function main() {
     // The result's options come after its first 4.5 seconds: counted in passes, which a busy
     // machine may run late.
     if (result) await until(page, (l) => l.pass >= result.pass + 270, 30000);
-    await tap(page, 'Space');
+    await tap(page, 'KeyX');  // dismisses a bonus message (Space would confirm, as Z does)
     await tap(page, 'ArrowDown');
     await tap(page, 'KeyZ');
-    check(await until(page, titleDrawn, 8000), 'back to the title');
+    check(await until(page, (l) => titleDrawn(l) && l.title.fade > 254, 8000), 'back to the title, faded in');
 
     const light = await lightness(page);
     await tap(page, 'Escape');
@@ -178,12 +178,14 @@ async function main() {
     check(muted.music === 0 && muted.effects === 0, 'M mutes everything');
     await tap(page, 'KeyM');
 
-    // Quit on the settings screen ends the game; playing again starts a fresh one in the page,
-    // and the ended one's memory is let go.
+    // Quit on the settings screen asks first (No highlighted), then ends the game; playing again
+    // starts a fresh one in the page, and the ended one's memory is let go. Enter confirms.
     await page.evaluate(() => { window.endedGame = [new WeakRef(Module), new WeakRef(Module.HEAPU8.buffer)]; });
     await tap(page, 'Escape');
     await tap(page, 'ArrowUp');
-    await tap(page, 'KeyZ');
+    await tap(page, 'Enter');
+    await tap(page, 'ArrowDown');
+    await tap(page, 'Enter');
     const ended = await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display !== 'none',
                                              { timeout: 10000 }).then(() => true, () => false);
     check(ended, 'Quit on the settings screen ends the game and offers to play again');

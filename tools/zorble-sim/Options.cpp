@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/offscreen/Offscreen.h"
+#include "platform/common/ScriptKeys.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool ParsePassList(const std::string& text, std::set<long long>& out) {
 
 }  // namespace
 
-int ScanCodeOf(const std::string& name) { return plat::offscreen::ScanCodeOf(name); }
+int ScanCodeOf(const std::string& name) { return plat::detail::ScriptKeyCode(name); }
 
 bool ParseScript(const std::string& text, std::vector<KeyAction>& out, std::string& error) {
     std::stringstream lines(text);

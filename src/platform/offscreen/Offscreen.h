@@ -2,7 +2,6 @@
 // a scripted keyboard, and the drawn frame read back.
 #pragma once
 #include <cstdint>
-#include <string>
 
 namespace plat::offscreen {
 
@@ -16,9 +15,6 @@ void SetMessageHook(int (*hook)(int pass));
 
 // The scripted keyboard, by DirectInput scan code.
 void SetKey(int scanCode, bool down);
-// A key script's name of a key ("Z", "rshift", "0x2C") to its scan code; -1 when unknown.
-// The settings keep moved keys by these names.
-int ScanCodeOf(const std::string& name);
 
 // Off: the game draws as usual but nothing reaches the picture, for runs that need no
 // frames and many passes.
