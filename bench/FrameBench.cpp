@@ -111,11 +111,11 @@ bool StartBusyMatch() {
     if (g_System->Init() != 0) return false;
     plat::offscreen::SetPainting(false);
     while (g_pass < 400) {
-        if (SceneState == 1 && MatchPhase == 1) FillPool();
+        if (SceneState == Scene::Match && MatchPhase == Phase::Play) FillPool();
         Pass();
     }
     plat::offscreen::SetPainting(true);
-    ok = SceneState == 1 && MatchPhase == 1 && PlayMode == 2;
+    ok = SceneState == Scene::Match && MatchPhase == Phase::Play && PlayMode == Mode::TwoPlayers;
     return ok;
 }
 

@@ -33,12 +33,12 @@ int GameMgr_C::Init() {
     player1->Init();
     hud->Init();
     objects->Init();
-    MatchPhase = PHASE_READY;
+    MatchPhase = Phase::Ready;
     phaseTimer = kReadyFrames;
     ComboCount = 0;
     ScoreP1 = 0;
     ScoreP2 = 0;
-    if (PlayMode == MODE_TWO_PLAYERS) {
+    if (PlayMode == Mode::TwoPlayers) {
         player2->Init();
         TimeLeft = 60.0;
         // Player one moves over to the right-hand cliff.
@@ -49,9 +49,9 @@ int GameMgr_C::Init() {
 
 // Ends play: both swordsmen down, and the finished hold begins.
 void GameMgr_C::Finish() {
-    MatchPhase = PHASE_FINISHED;
-    P1State = PS_INACTIVE;
-    P2State = PS_INACTIVE;
+    MatchPhase = Phase::Finished;
+    P1State = Stance::Inactive;
+    P2State = Stance::Inactive;
     phaseTimer = kFinishedFrames;
 }
 
@@ -61,22 +61,22 @@ int GameMgr_C::Update() {
     player1->Update();
     objects->Update();
     hud->Update();
-    if (PlayMode == MODE_TWO_PLAYERS) player2->Update();
+    if (PlayMode == Mode::TwoPlayers) player2->Update();
 
     switch (MatchPhase) {
-        case PHASE_READY:
+        case Phase::Ready:
             if (phaseTimer <= 0) {
-                MatchPhase = PHASE_PLAY;
-                P1State = PS_READY;
-                P2State = PS_READY;
-                if (CreatureVariant == 0) PlayLoop(BGM_001);
-                if (CreatureVariant == 1) PlayLoop(BGM_002);
+                MatchPhase = Phase::Play;
+                P1State = Stance::Ready;
+                P2State = Stance::Ready;
+                if (CreatureVariant == Variant::Normal) PlayLoop(BGM_001);
+                if (CreatureVariant == Variant::Zorbles) PlayLoop(BGM_002);
             }
             if (phaseTimer == kGoFrames) PlaySe(SE_ata_a30);
             --phaseTimer;
             break;
-        case PHASE_PLAY:
-            if (PlayMode == MODE_TWO_PLAYERS) {
+        case Phase::Play:
+            if (PlayMode == Mode::TwoPlayers) {
                 // Tested before the step, so the clock runs one step below zero before
                 // it is clamped.
                 if (TimeLeft <= 0.0) {
@@ -89,7 +89,7 @@ int GameMgr_C::Update() {
                 Finish();
             }
             break;
-        case PHASE_FINISHED:
+        case Phase::Finished:
             if (phaseTimer <= 0) {
                 StopSe(BGM_001);
                 StopSe(BGM_002);
@@ -97,8 +97,8 @@ int GameMgr_C::Update() {
                 return MATCH_OVER;
             }
             --phaseTimer;
-            P1State = PS_INACTIVE;
-            P2State = PS_INACTIVE;
+            P1State = Stance::Inactive;
+            P2State = Stance::Inactive;
             break;
         default:
             break;
@@ -110,7 +110,7 @@ int GameMgr_C::Update() {
     ++frameCount;
 
     // Drawn every frame, whatever the variant, so the random sequence is the same.
-    if (plat::Rand(2000) == 1 && CreatureVariant == 1) {
+    if (plat::Rand(2000) == 1 && CreatureVariant == Variant::Zorbles) {
         RestartSe(SE_animal02);
     }
     return MATCH_GOES_ON;
@@ -125,7 +125,7 @@ int GameMgr_C::Draw() {
     DrawImg(IMG_back_cloud_right, static_cast<int>(sway * 50.0 + 50.0), 0, true);
     ::SetBlend(plat::Blend::None, 255);
 
-    if (PlayMode == MODE_TWO_PLAYERS) {
+    if (PlayMode == Mode::TwoPlayers) {
         DrawImg(IMG_cliff_01, 527, 449, true);
         DrawImg(IMG_cliff_01_2, -93, 449, true);
     } else {
@@ -134,14 +134,14 @@ int GameMgr_C::Draw() {
 
     objects->Draw();
     player1->Draw();
-    if (PlayMode == MODE_TWO_PLAYERS) player2->Draw();
+    if (PlayMode == Mode::TwoPlayers) player2->Draw();
     hud->Draw();
 
-    const int captionX = PlayMode == MODE_TWO_PLAYERS ? 400 : 300;
-    if (MatchPhase == PHASE_READY)
+    const int captionX = PlayMode == Mode::TwoPlayers ? 400 : 300;
+    if (MatchPhase == Phase::Ready)
         DrawRot(phaseTimer > kGoFrames ? IMG_ready : IMG_ready_go, captionX, 300, 1.0, 0.0, true);
-    else if (MatchPhase == PHASE_FINISHED)
-        DrawRot(IMG_moji_end, captionX, 300, 1.0, 0.0, true, PlayMode != MODE_TWO_PLAYERS);
+    else if (MatchPhase == Phase::Finished)
+        DrawRot(IMG_moji_end, captionX, 300, 1.0, 0.0, true, PlayMode != Mode::TwoPlayers);
 
     // Only player one's blast timer drives the overlay.
     if (BlastTimerP1 > 30) DrawExplosion((62 - BlastTimerP1) / 8);

@@ -16,7 +16,7 @@ void DrawScoreP1() {
 }  // namespace
 
 int Interface_C::Draw() {
-    if (PlayMode == MODE_TWO_PLAYERS) {
+    if (PlayMode == Mode::TwoPlayers) {
         DrawText(FontSmall, 20, 15, kWhite, Words("%d点"), static_cast<int>(ScoreP2));
         // Whole seconds and tenths, both truncated, never rounded.
         const int seconds = static_cast<int>(TimeLeft);

@@ -1,11 +1,11 @@
 #include "match/MatchState.h"
 
-int PlayMode = MODE_TWO_PLAYERS;  // the title's Init stores 0 before any match is played
-int Difficulty = DIFFICULTY_NORMAL;
-int CreatureVariant = 0;
-int MatchPhase = PHASE_READY;
-int P1State = 0;
-int P2State = 0;
+Mode PlayMode = Mode::TwoPlayers;  // the title's Init stores one player before any match is played
+Level Difficulty = Level::Normal;
+Variant CreatureVariant = Variant::Normal;
+Phase MatchPhase = Phase::Ready;
+Stance P1State = Stance::Inactive;
+Stance P2State = Stance::Inactive;
 int ComboCount = 0;
 int LivesLeft = 0;
 std::uint32_t ScoreP1 = 0;

@@ -3,12 +3,21 @@
 #pragma once
 #include <cstdint>
 
-extern int PlayMode;         // 0 one player, 2 two players
-extern int Difficulty;       // 1 normal, 2 hard
-extern int CreatureVariant;  // 1: every falling object is drawn as a zorble
-extern int MatchPhase;       // 0 ready countdown, 1 play, 2 finished
-extern int P1State;          // swordsman states: 0 inactive, 1 ready, 2 swinging, 4 stunned, 5 rapid
-extern int P2State;
+// The named states carry fixed numbers: the trace writes them as those numbers.
+enum class Mode : int { OnePlayer = 0, TwoPlayers = 2 };
+enum class Level : int { Normal = 1, Hard = 2 };
+enum class Phase : int { Ready = 0, Play = 1, Finished = 2 };
+// A swordsman's state; no swordsman is ever in 3.
+enum class Stance : int { Inactive = 0, Ready = 1, Swing = 2, Stunned = 4, Rapid = 5 };
+// Zorbles: every falling object is drawn as a zorble, to its own music.
+enum class Variant : int { Normal = 0, Zorbles = 1 };
+
+extern Mode PlayMode;
+extern Level Difficulty;
+extern Variant CreatureVariant;
+extern Phase MatchPhase;  // ready countdown, play, finished hold
+extern Stance P1State;
+extern Stance P2State;
 extern int ComboCount;
 extern int LivesLeft;
 extern std::uint32_t ScoreP1;  // the right-hand player in two-player mode
@@ -22,19 +31,3 @@ extern int P2SwingFrames;
 extern int P1BladeOut;
 extern int P2BladeOut;
 extern int TargetInZone;
-
-// Values of PlayMode, Difficulty and MatchPhase.
-constexpr int MODE_ONE_PLAYER = 0;
-constexpr int MODE_TWO_PLAYERS = 2;
-constexpr int DIFFICULTY_NORMAL = 1;
-constexpr int DIFFICULTY_HARD = 2;
-constexpr int PHASE_READY = 0;
-constexpr int PHASE_PLAY = 1;
-constexpr int PHASE_FINISHED = 2;
-
-// Swordsman states.
-constexpr int PS_INACTIVE = 0;
-constexpr int PS_READY = 1;
-constexpr int PS_SWING = 2;
-constexpr int PS_STUNNED = 4;
-constexpr int PS_RAPID = 5;

@@ -20,13 +20,13 @@ int Player_C::Init() {
     SwordsmanInit(Fields(), kSide);
     x = 165;
     y = 150;
-    LivesLeft = Difficulty == DIFFICULTY_HARD ? 1 : 3;
+    LivesLeft = Difficulty == Level::Hard ? 1 : 3;
     return 0;
 }
 
 int Player_C::Update() {
     // Z alone, or the right Shift when two share the keyboard.
-    SwordsmanUpdate(Fields(), kSide, PlayMode == MODE_ONE_PLAYER ? KEY_Z : KEY_RSHIFT);
+    SwordsmanUpdate(Fields(), kSide, PlayMode == Mode::OnePlayer ? KEY_Z : KEY_RSHIFT);
     return 0;
 }
 

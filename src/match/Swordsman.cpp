@@ -4,7 +4,7 @@
 #include "shell/Input.h"
 
 void SwordsmanInit(const SwordsmanFields& f, const SwordsmanSide& side) {
-    *side.state = PS_INACTIVE;
+    *side.state = Stance::Inactive;
     f.pressCount = 0;
     f.idleTimer = 0;
     *side.bladeOut = 0;
@@ -12,47 +12,47 @@ void SwordsmanInit(const SwordsmanFields& f, const SwordsmanSide& side) {
 }
 
 void SwordsmanUpdate(const SwordsmanFields& f, const SwordsmanSide& side, int key) {
-    int& state = *side.state;
+    Stance& state = *side.state;
     const bool fresh = KeyHold[key] == 1;
     switch (state) {
-        case PS_INACTIVE:
+        case Stance::Inactive:
             ++f.idleTimer;
             *side.swingFrames = 0;
             break;
-        case PS_READY:
+        case Stance::Ready:
             ++f.idleTimer;
             *side.swingFrames = 0;
             if (fresh) {
                 f.swingTimer = 0;
                 f.pressCount = 0;
-                state = PS_SWING;
+                state = Stance::Swing;
                 RestartSe(TargetInZone == 1 ? SE_crash17 : SE_swing06_e);
             }
             *side.bladeOut = 0;
             break;
-        case PS_SWING:
+        case Stance::Swing:
             ++f.swingTimer;
             ++*side.swingFrames;
             if (fresh) ++f.pressCount;
             if (f.pressCount >= 1) {
                 f.rapidTimer = 0;
                 f.pressCount = 2;
-                state = PS_RAPID;
+                state = Stance::Rapid;
             }
             // The blade comes out once the last swing cell is showing.
             if (f.swingCell >= 3) *side.bladeOut = 1;
             // The swing is over even if a press just asked for rapid cutting.
             if (f.swingTimer > 10) {
-                state = PS_READY;
+                state = Stance::Ready;
                 *side.bladeOut = 0;
             }
             break;
-        case PS_STUNNED:
+        case Stance::Stunned:
             *side.swingFrames = 0;
             *side.bladeOut = 0;
-            if (*side.blastTimer < 1) state = PS_READY;
+            if (*side.blastTimer < 1) state = Stance::Ready;
             break;
-        case PS_RAPID:
+        case Stance::Rapid:
             ++f.rapidTimer;
             ++*side.swingFrames;
             if (fresh && f.pressCount < 4) ++f.pressCount;
@@ -61,7 +61,7 @@ void SwordsmanUpdate(const SwordsmanFields& f, const SwordsmanSide& side, int ke
                 --f.pressCount;
                 RestartSe(SE_crash15);
             }
-            if (f.pressCount <= 0) state = PS_READY;
+            if (f.pressCount <= 0) state = Stance::Ready;
             break;
         default:
             break;
@@ -69,33 +69,33 @@ void SwordsmanUpdate(const SwordsmanFields& f, const SwordsmanSide& side, int ke
 }
 
 void SwordsmanDraw(const SwordsmanFields& f, const SwordsmanSide& side) {
-    if (MatchPhase == PHASE_FINISHED) {
+    if (MatchPhase == Phase::Finished) {
         // The finished hold: two players freeze in their idle pose; one player lies stunned.
-        if (PlayMode == MODE_TWO_PLAYERS)
+        if (PlayMode == Mode::TwoPlayers)
             DrawCell(side.body, f.idleCell, f.x, f.y, true);
         else
             DrawImg(side.stunned, f.x, f.y, true);
         return;
     }
     switch (*side.state) {
-        case PS_INACTIVE:
-        case PS_READY: {
+        case Stance::Inactive:
+        case Stance::Ready: {
             const int r = f.idleTimer % 24;
             if (r == 0) f.idleCell = 0;
             if (r == 12) f.idleCell = 4;
             DrawCell(side.body, f.idleCell, f.x, f.y, true);
             break;
         }
-        case PS_SWING:
+        case Stance::Swing:
             if (f.swingTimer == 0) f.swingCell = 1;
             if (f.swingTimer == 3) f.swingCell = 2;
             if (f.swingTimer == 6) f.swingCell = 3;
             DrawCell(side.body, f.swingCell, f.x, f.y, true);
             break;
-        case PS_STUNNED:
+        case Stance::Stunned:
             DrawImg(side.stunned, f.x, f.y, true);
             break;
-        case PS_RAPID: {
+        case Stance::Rapid: {
             const int r = f.rapidTimer % 4;
             if (r == 0) f.rapidCell = 0;
             if (r == 2) f.rapidCell = 1;

@@ -1,11 +1,12 @@
 // The state machine and drawing that both swordsmen share. Each swordsman class hands in
 // its own fields and the shared variables, key and pictures that are its player's.
 #pragma once
+#include "match/MatchState.h"
 #include "shell/Assets.h"
 
 // One player's shared variables and pictures.
 struct SwordsmanSide {
-    int* state;            // P1State / P2State
+    Stance* state;         // P1State / P2State
     int* bladeOut;         // P1BladeOut / P2BladeOut
     int* swingFrames;      // P1SwingFrames / P2SwingFrames
     const int* blastTimer; // BlastTimerP1 / BlastTimerP2: the stun ends when it is below 1

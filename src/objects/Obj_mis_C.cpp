@@ -30,7 +30,7 @@ int Obj_mis_C::Update() {
         ComboCount = 0;
         objrules::SetOffBlast();
         --LivesLeft;
-        if (PlayMode == MODE_TWO_PLAYERS) {
+        if (PlayMode == Mode::TwoPlayers) {
             // A tie costs both.
             const objrules::Swing swing = objrules::LongerSwing();
             if (objrules::P1Answers(swing)) objrules::ScaleScore(ScoreP1, 0.9);
@@ -45,7 +45,7 @@ int Obj_mis_C::Update() {
 
 int Obj_mis_C::Draw() {
     if (cut == 0)
-        DrawRot(CreatureVariant == 1 ? IMG_fall_zrb_missile : IMG_fall_missile, static_cast<int>(x),
-                static_cast<int>(y), 1.0, 0, true);
+        DrawRot(CreatureVariant == Variant::Zorbles ? IMG_fall_zrb_missile : IMG_fall_missile,
+                static_cast<int>(x), static_cast<int>(y), 1.0, 0, true);
     return 0;
 }

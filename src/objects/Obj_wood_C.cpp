@@ -65,7 +65,7 @@ int Obj_wood_C::Update() {
     // Let through uncut: in hard mode a life and a blast, and the combo survives;
     // otherwise the combo is lost. Either way only once per log.
     const double missLine = zoneBottom * 1.5;
-    if (y > missLine && Difficulty == DIFFICULTY_HARD && cut == 0 && settled == 0) {
+    if (y > missLine && Difficulty == Level::Hard && cut == 0 && settled == 0) {
         objrules::SetOffBlast();
         --LivesLeft;
         settled = 1;
@@ -95,7 +95,7 @@ void Obj_wood_C::Cut() {
     }
 
     const double base = (ComboCount * 0.25 + 1) * 100;
-    if (PlayMode == MODE_ONE_PLAYER) {
+    if (PlayMode == Mode::OnePlayer) {
         objrules::AddPoints(ScoreP1, base * kSingleFactor[tier]);
     } else {
         // The longer swing takes the points; a tie shares them.
@@ -125,17 +125,17 @@ void Obj_wood_C::Cut() {
 
 int Obj_wood_C::Draw() {
     if (cut == 0) {
-        DrawRot(CreatureVariant == 1 ? IMG_fall_zrb_wood : IMG_fall_wood, static_cast<int>(x),
+        DrawRot(CreatureVariant == Variant::Zorbles ? IMG_fall_zrb_wood : IMG_fall_wood, static_cast<int>(x),
                 static_cast<int>(y), 1.0, 0, true);
         return 0;
     }
 
     const int f = framesSinceCut;
     Img lower = squirrel == 1 ? IMG_fall_wood_sita_risu : IMG_fall_wood_sita;
-    if (CreatureVariant == 1) lower = IMG_fall_zrb_wood_sita;
+    if (CreatureVariant == Variant::Zorbles) lower = IMG_fall_zrb_wood_sita;
     DrawRot(lower, static_cast<int>(lowerX), static_cast<int>(lowerY), 1.0, f / -10.0, true);
-    DrawRot(CreatureVariant == 1 ? IMG_fall_zrb_wood_ue : IMG_fall_wood_ue, static_cast<int>(upperX),
-            static_cast<int>(upperY), 1.0, f / 10.0, true);
+    DrawRot(CreatureVariant == Variant::Zorbles ? IMG_fall_zrb_wood_ue : IMG_fall_wood_ue,
+            static_cast<int>(upperX), static_cast<int>(upperY), 1.0, f / 10.0, true);
 
     if (f < 10) {
         ::SetBlend(plat::Blend::Add, 270 - 20 * f);

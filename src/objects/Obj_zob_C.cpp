@@ -101,7 +101,7 @@ int Obj_zob_C::Update() {
     // A burst zorble still counts as a target while its unseen body is in the window.
     inZone = objrules::InTargetWindow(y, speed, objrules::kZoneTop, objrules::kZoneBottom) ? 1 : 0;
 
-    if (y > kPenaltyLine && Difficulty == DIFFICULTY_HARD && cutCount == 0 && penalised == 0) {
+    if (y > kPenaltyLine && Difficulty == Level::Hard && cutCount == 0 && penalised == 0) {
         objrules::SetOffBlast();
         penalised = 1;
         --LivesLeft;
@@ -129,7 +129,7 @@ void Obj_zob_C::SpawnFragment() {
 
     // Scored with the combo as it stood before this cut frame's step.
     const double points = (ComboCount * 0.25 + 1) * 15;
-    if (PlayMode == MODE_ONE_PLAYER) {
+    if (PlayMode == Mode::OnePlayer) {
         objrules::AddPoints(ScoreP1, points);
     } else {
         // Both swordsmen in a swing both score the same fragment.

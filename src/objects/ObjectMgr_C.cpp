@@ -63,7 +63,7 @@ int ObjectMgr_C::Update() {
     if (p < 3) p = 3;
     pacing = p;
 
-    if (MatchPhase == PHASE_PLAY) Spawn();
+    if (MatchPhase == Phase::Play) Spawn();
     return 0;
 }
 
@@ -90,7 +90,7 @@ void ObjectMgr_C::Spawn() {
     }
 
     const int kind = plat::Rand(100);
-    const double startX = PlayMode == MODE_ONE_PLAYER ? 200.0 : 400.0;
+    const double startX = PlayMode == Mode::OnePlayer ? 200.0 : 400.0;
 
     if (kind <= 59) {
         for (Obj_wood_C* log : logs) {

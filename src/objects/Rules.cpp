@@ -18,8 +18,8 @@ std::uint32_t Truncate(double value) {
 
 }  // namespace
 
-bool P1Cutting() { return P1State == PS_RAPID || (P1State == PS_SWING && P1BladeOut == 1); }
-bool P2Cutting() { return P2State == PS_RAPID || (P2State == PS_SWING && P2BladeOut == 1); }
+bool P1Cutting() { return P1State == Stance::Rapid || (P1State == Stance::Swing && P1BladeOut == 1); }
+bool P2Cutting() { return P2State == Stance::Rapid || (P2State == Stance::Swing && P2BladeOut == 1); }
 
 Swing LongerSwing() {
     if (P1SwingFrames > P2SwingFrames) return Swing::P1;
@@ -37,9 +37,9 @@ void ScaleScore(std::uint32_t& score, double factor) {
 
 void SetOffBlast() {
     BlastTimerP1 = 62;
-    P1State = PS_STUNNED;
+    P1State = Stance::Stunned;
     BlastTimerP2 = 62;
-    P2State = PS_STUNNED;
+    P2State = Stance::Stunned;
     RestartSe(plat::Rand(1) == 0 ? SE_bom32 : SE_bom34);
 }
 

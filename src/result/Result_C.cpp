@@ -63,7 +63,7 @@ int Result_C::Update() {
     }
     ++cloudTimer;
     // The creature variant never shows the message but still dismisses it for the run.
-    if ((BonusPending() || CreatureVariant == 1) && frameCount > kDismissAfter &&
+    if ((BonusPending() || CreatureVariant == Variant::Zorbles) && frameCount > kDismissAfter &&
         plat::AnyInputDown() != 0)
         bonusDismissed = 1;
     return RESULT_STAY;
@@ -79,7 +79,7 @@ int Result_C::Draw() {
     ::SetBlend(plat::Blend::None, 255);
 
     const int pose = (frameCount / 12) % 2 == 0 ? 0 : 4;
-    if (PlayMode == MODE_TWO_PLAYERS) {
+    if (PlayMode == Mode::TwoPlayers) {
         DrawImg(IMG_cliff_01, 527, 449, true);
         DrawCell(STRIP_player, pose, 305, 150, true);
         DrawImg(IMG_cliff_01_2, -113, 449, true);
@@ -93,10 +93,10 @@ int Result_C::Draw() {
     DrawBox(17, 21, 778, 580, Rgb{0, 0, 0}, true);
     ::SetBlend(plat::Blend::None, 255);
 
-    DrawCentred(FontLarge, 400, PlayMode == MODE_TWO_PLAYERS ? 65 : 95, kWhite, Words("結果"));
+    DrawCentred(FontLarge, 400, PlayMode == Mode::TwoPlayers ? 65 : 95, kWhite, Words("結果"));
 
     if (frameCount > kScoresAfter) {
-        if (PlayMode == MODE_TWO_PLAYERS) {
+        if (PlayMode == Mode::TwoPlayers) {
             // Player one stands on the right, player two on the left.
             DrawScore(FontSmall, 600, 185, ScoreP1);
             DrawScore(FontSmall, 200, 185, ScoreP2);
@@ -114,7 +114,7 @@ int Result_C::Draw() {
     if (frameCount >= kOptionsFrame)
         DrawImg(choice == 0 ? IMG_result_retry : IMG_result_title, 0, 400, true);
 
-    if (BonusPending() && CreatureVariant == 0 && frameCount > kBonusAfter) {
+    if (BonusPending() && CreatureVariant == Variant::Normal && frameCount > kBonusAfter) {
         if (!bonusSoundPlayed) {
             PlaySe(SE_open05);
             bonusSoundPlayed = 1;

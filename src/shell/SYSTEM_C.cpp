@@ -11,7 +11,7 @@
 #include "shell/SettingsScreen.h"
 #include "title/Title_C.h"
 
-int SceneState = SCENE_TITLE;
+Scene SceneState = Scene::Title;
 SYSTEM_C* g_System = nullptr;
 
 namespace {
@@ -21,7 +21,7 @@ int g_rateFrames = 0;           // Update calls counted in the interval
 
 }  // namespace
 
-SYSTEM_C::SYSTEM_C() { SceneState = SCENE_TITLE; }
+SYSTEM_C::SYSTEM_C() { SceneState = Scene::Title; }
 
 SYSTEM_C::~SYSTEM_C() {
     delete matchScene;
@@ -35,7 +35,7 @@ int SYSTEM_C::Init() {
     plat::SetBilinearFilter(true);
     plat::SetArchiveExtension("dat");
     plat::SetArchiveKeyString(ZORBLE_KEY_STRING);
-    SceneState = SCENE_TITLE;
+    SceneState = Scene::Title;
     matchScene = new GameMgr_C();
     titleScene = new Title_C();
     resultScene = new Result_C();
@@ -81,19 +81,19 @@ int SYSTEM_C::Update() {
     }
     MeasureFrameRate();
     switch (SceneState) {
-        case SCENE_TITLE:
+        case Scene::Title:
             switch (titleScene->Update()) {
                 case TITLE_START:
                     StopSe(BGM_003);
-                    SceneState = SCENE_MATCH;
+                    SceneState = Scene::Match;
                     matchScene->Init();
-                    CreatureVariant = 0;
+                    CreatureVariant = Variant::Normal;
                     break;
                 case TITLE_START_CREATURES:
                     StopSe(BGM_003);
-                    SceneState = SCENE_MATCH;
+                    SceneState = Scene::Match;
                     matchScene->Init();
-                    CreatureVariant = 1;
+                    CreatureVariant = Variant::Zorbles;
                     break;
                 case TITLE_QUIT:
                     return 1;
@@ -101,16 +101,16 @@ int SYSTEM_C::Update() {
                     break;
             }
             break;
-        case SCENE_MATCH:
+        case Scene::Match:
             if (matchScene->Update() == MATCH_OVER) {
-                SceneState = SCENE_RESULT;
+                SceneState = Scene::Result;
                 resultScene->Init();
             }
             break;
-        case SCENE_RESULT:
+        case Scene::Result:
             switch (resultScene->Update()) {
                 case RESULT_RETRY:
-                    SceneState = SCENE_MATCH;
+                    SceneState = Scene::Match;
                     matchScene->Init();
                     break;
                 case RESULT_TO_TITLE: ToTitle(); break;
@@ -125,7 +125,7 @@ int SYSTEM_C::Update() {
 }
 
 void SYSTEM_C::ToTitle() {
-    SceneState = SCENE_TITLE;
+    SceneState = Scene::Title;
     PlayLoop(BGM_003);
     matchScene->Init();
     titleScene->Init();
@@ -133,12 +133,12 @@ void SYSTEM_C::ToTitle() {
 
 int SYSTEM_C::Draw() {
     switch (SceneState) {
-        case SCENE_TITLE:
+        case Scene::Title:
             titleScene->Draw();
             if (SettingsScreen::Enabled()) g_settingsScreen.DrawTitleHints(titleScene->level, titleScene->cursor);
             break;
-        case SCENE_MATCH: matchScene->Draw(); break;
-        case SCENE_RESULT: resultScene->Draw(); break;
+        case Scene::Match: matchScene->Draw(); break;
+        case Scene::Result: resultScene->Draw(); break;
         default: break;
     }
     g_settingsScreen.Draw();

@@ -4,11 +4,9 @@
 
 #include "shell/Cbase_C.h"
 
-// The scene on show; the trace and the tests read it.
-extern int SceneState;
-constexpr int SCENE_TITLE = 0;
-constexpr int SCENE_MATCH = 1;
-constexpr int SCENE_RESULT = 2;
+// The scene on show; the trace (as its fixed number) and the tests read it.
+enum class Scene : int { Title = 0, Match = 1, Result = 2 };
+extern Scene SceneState;
 
 class GameMgr_C;
 class Title_C;

@@ -19,8 +19,8 @@ int Title_C::Init() {
     cursor = 0;
     pendingStart = TITLE_STAY;
     level = 0;
-    Difficulty = DIFFICULTY_NORMAL;
-    PlayMode = MODE_ONE_PLAYER;
+    Difficulty = Level::Normal;
+    PlayMode = Mode::OnePlayer;
     fade = 0;
     return 0;
 }
@@ -56,11 +56,11 @@ int Title_C::Update() {
         case 1:
             if (cursor == 0) {
                 level = 2;
-                PlayMode = MODE_ONE_PLAYER;
+                PlayMode = Mode::OnePlayer;
                 return TITLE_STAY;
             }
             if (cursor == 1) {
-                PlayMode = MODE_TWO_PLAYERS;
+                PlayMode = Mode::TwoPlayers;
                 return pendingStart;
             }
             level = 0;
@@ -69,11 +69,11 @@ int Title_C::Update() {
             return TITLE_STAY;
         case 2:
             if (cursor == 0) {
-                Difficulty = DIFFICULTY_NORMAL;
+                Difficulty = Level::Normal;
                 return pendingStart;
             }
             if (cursor == 1) {
-                Difficulty = DIFFICULTY_HARD;
+                Difficulty = Level::Hard;
                 return pendingStart;
             }
             level = 1;

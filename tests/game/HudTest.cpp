@@ -28,7 +28,7 @@ TEST_F(HudTest, TwoPlayerClockTruncatesSecondsAndTenths) {
         {-1.0 / 59.99999999999999, "0.0秒"},  // the one frame below zero before it is clamped
         {10.0 - 1.0 / 60.0, "9.9秒"},
     };
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         TimeLeft = c.timeLeft;
@@ -41,7 +41,7 @@ TEST_F(HudTest, TwoPlayerClockTruncatesSecondsAndTenths) {
 }
 
 TEST_F(HudTest, TwoPlayerScoresAndNoLives) {
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     ScoreP1 = 12345;
     ScoreP2 = 678;
     LivesLeft = 3;
@@ -65,7 +65,7 @@ TEST_F(HudTest, OnePlayerLivesRunLeftwardsThenTheScoreRightAligned) {
         {0, {}},
         {-1, {}},
     };
-    PlayMode = 0;
+    PlayMode = Mode::OnePlayer;
     ScoreP1 = 4294967295u;  // shown as signed, the way the score is formatted
     TimeLeft = 7.5;
     for (const Case& c : cases) {

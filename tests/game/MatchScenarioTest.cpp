@@ -7,6 +7,8 @@
 
 #include "MenuKeys.h"
 #include "Scenario.h"
+#include "match/MatchState.h"
+#include "shell/SYSTEM_C.h"
 
 using nlohmann::json;
 
@@ -51,9 +53,9 @@ TEST(MatchScenario, ReadyCountdownCaptionsCueAndMusic) {
         EXPECT_TRUE(Drew(go, Caption("ready_go.png", c.captionX)));
         EXPECT_TRUE(Sounds(go).empty());
         EXPECT_EQ(Sounds(Line(run, 155)), (std::vector<std::string>{"play ata_a30.mp3"}));
-        EXPECT_EQ(FirstPass(run, {{"MatchPhase", 1}}), kPlayPass);
+        EXPECT_EQ(FirstPass(run, {{"MatchPhase", Phase::Play}}), kPlayPass);
         const json& play = Line(run, kPlayPass);
-        EXPECT_TRUE(Has(play, {{"P1State", 1}, {"P2State", 1}}));
+        EXPECT_TRUE(Has(play, {{"P1State", Stance::Ready}, {"P2State", Stance::Ready}}));
         EXPECT_EQ(Sounds(play), (std::vector<std::string>{std::string("loop ") + c.music}));
         EXPECT_FALSE(HasCaption(play));
         EXPECT_TRUE(Drew(Line(run, 204), Caption("ready_go.png", c.captionX)));
@@ -66,14 +68,14 @@ TEST(MatchScenario, SwingKeysPerMode) {
         const char* name;
         std::string script;
         const char* key;
-        int p1, p2;
+        Stance p1, p2;
     };
     const Case cases[] = {
-        {"one player, Z", kOnePlayer, "Z", 2, 1},
-        {"one player, right Shift", kOnePlayer, "RSHIFT", 1, 1},
-        {"two players, right Shift", kTwoPlayers, "RSHIFT", 2, 1},
-        {"two players, left Shift", kTwoPlayers, "LSHIFT", 1, 2},
-        {"two players, Z", kTwoPlayers, "Z", 1, 1},
+        {"one player, Z", kOnePlayer, "Z", Stance::Swing, Stance::Ready},
+        {"one player, right Shift", kOnePlayer, "RSHIFT", Stance::Ready, Stance::Ready},
+        {"two players, right Shift", kTwoPlayers, "RSHIFT", Stance::Swing, Stance::Ready},
+        {"two players, left Shift", kTwoPlayers, "LSHIFT", Stance::Ready, Stance::Swing},
+        {"two players, Z", kTwoPlayers, "Z", Stance::Ready, Stance::Ready},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +85,7 @@ TEST(MatchScenario, SwingKeysPerMode) {
         const json& line = Line(run, 210);
         EXPECT_EQ(line["P1State"], c.p1);
         EXPECT_EQ(line["P2State"], c.p2);
-        const bool swung = c.p1 == 2 || c.p2 == 2;
+        const bool swung = c.p1 == Stance::Swing || c.p2 == Stance::Swing;
         const std::vector<std::string> swingSound = {"stop swing06_e.wav", "play swing06_e.wav"};
         EXPECT_EQ(Sounds(line), swung ? swingSound : std::vector<std::string>());
     }
@@ -93,9 +95,9 @@ TEST(MatchScenario, RapidCuttingAndTheLatePress) {
     // A second press five updates into the swing: rapid cutting for 20 updates.
     SimRun run = RunSim(kOnePlayer + "210 +Z\n211 -Z\n215 +Z\n216 -Z\n", "--passes 240");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Has(Line(run, 215), {{"P1State", 5}, {"P1SwingFrames", 5}, {"p1", {{"pressCount", 2}}}}));
-    EXPECT_TRUE(Has(Line(run, 234), {{"P1State", 5}, {"P1SwingFrames", 24}, {"p1", {{"pressCount", 1}}}}));
-    EXPECT_TRUE(Has(Line(run, 235), {{"P1State", 1}, {"p1", {{"pressCount", 0}}}}));
+    EXPECT_TRUE(Has(Line(run, 215), {{"P1State", Stance::Rapid}, {"P1SwingFrames", 5}, {"p1", {{"pressCount", 2}}}}));
+    EXPECT_TRUE(Has(Line(run, 234), {{"P1State", Stance::Rapid}, {"P1SwingFrames", 24}, {"p1", {{"pressCount", 1}}}}));
+    EXPECT_TRUE(Has(Line(run, 235), {{"P1State", Stance::Ready}, {"p1", {{"pressCount", 0}}}}));
     EXPECT_EQ(Line(run, 236)["P1SwingFrames"], 0);
     std::vector<int> ticks;
     for (int p = 210; p <= 240; ++p)
@@ -105,14 +107,14 @@ TEST(MatchScenario, RapidCuttingAndTheLatePress) {
 
     // A press on the update on which swingTimer reaches 11 only ends the swing.
     run = RunSim(kOnePlayer + "210 +Z\n211 -Z\n221 +Z\n224 -Z\n", "--passes 226");
-    EXPECT_TRUE(Has(Line(run, 220), {{"P1State", 2}, {"P1BladeOut", 1}, {"p1", {{"swingTimer", 10}}}}));
-    EXPECT_TRUE(Has(Line(run, 221), {{"P1State", 1}, {"P1BladeOut", 0}}));
-    EXPECT_EQ(Line(run, 222)["P1State"], 1);  // held, no longer fresh
-    EXPECT_EQ(Line(run, 223)["P1State"], 1);
+    EXPECT_TRUE(Has(Line(run, 220), {{"P1State", Stance::Swing}, {"P1BladeOut", 1}, {"p1", {{"swingTimer", 10}}}}));
+    EXPECT_TRUE(Has(Line(run, 221), {{"P1State", Stance::Ready}, {"P1BladeOut", 0}}));
+    EXPECT_EQ(Line(run, 222)["P1State"], Stance::Ready);  // held, no longer fresh
+    EXPECT_EQ(Line(run, 223)["P1State"], Stance::Ready);
 }
 
 // The first pass on which the result screen shows, for a script that plays a match through.
-int ResultPass(const SimRun& run) { return FirstPass(run, {{"SceneState", 2}}); }
+int ResultPass(const SimRun& run) { return FirstPass(run, {{"SceneState", Scene::Result}}); }
 
 TEST(MatchScenario, TwoPlayerMatchToTheResultAndBackToTheTitle) {
     // A first run finds the pass the result screen starts on; the second presses keys there.
@@ -129,17 +131,17 @@ TEST(MatchScenario, TwoPlayerMatchToTheResultAndBackToTheTitle) {
     EXPECT_EQ(ResultPass(run), r);
 
     // The clock runs one step below zero, then is clamped and play ends.
-    const int end = FirstPass(run, {{"MatchPhase", 2}});
+    const int end = FirstPass(run, {{"MatchPhase", Phase::Finished}});
     EXPECT_NEAR(end, kPlayPass + 3602, 2);
     const double below = Line(run, end - 1)["TimeLeft"];
     EXPECT_LT(below, 0.0);
     EXPECT_GT(below, -1.0 / 59.0);
-    EXPECT_TRUE(Has(Line(run, end), {{"TimeLeft", 0.0}, {"P1State", 0}, {"P2State", 0},
+    EXPECT_TRUE(Has(Line(run, end), {{"TimeLeft", 0.0}, {"P1State", Stance::Inactive}, {"P2State", Stance::Inactive},
                                      {"match", {{"phaseTimer", 120}}}}));
     // The clock truncates: 7.96 seconds show as 7.9.
     bool sawClock = false;
     for (const auto& line : run.lines) {
-        if (!line.contains("TimeLeft") || line["SceneState"] != 1) continue;
+        if (!line.contains("TimeLeft") || line["SceneState"] != Scene::Match) continue;
         const double t = line["TimeLeft"];
         if (t >= 7.96 && t < 7.97) {
             sawClock = true;
@@ -152,14 +154,14 @@ TEST(MatchScenario, TwoPlayerMatchToTheResultAndBackToTheTitle) {
     EXPECT_EQ(r, end + 121);
     const json& hold = Line(run, end + 60);
     EXPECT_TRUE(Drew(hold, Caption("moji_end.png", 400)));
-    EXPECT_EQ(hold["MatchPhase"], 2);
+    EXPECT_EQ(hold["MatchPhase"], Phase::Finished);
     // Both swordsmen stand frozen in the idle pose they had when play ended.
     for (int p : {end, end + 60, end + 120}) {
         const json& line = Line(run, p);
         EXPECT_TRUE(Drew(line, {"cell", "player.png", Line(run, end - 1)["p1"]["idleCell"], 305, 150, 1})) << p;
         EXPECT_TRUE(Drew(line, {"cell", "player_2.png", Line(run, end - 1)["p2"]["idleCell"], -140, 150, 1})) << p;
     }
-    EXPECT_EQ(Line(run, r - 1)["SceneState"], 1);
+    EXPECT_EQ(Line(run, r - 1)["SceneState"], Scene::Match);
     const json& enter = Line(run, r);
     EXPECT_EQ(Sounds(enter), (std::vector<std::string>{"stop BGM_001.mp3", "stop BGM_002.mp3",
                                                         "play ata_a24.mp3"}));
@@ -180,7 +182,9 @@ TEST(MatchScenario, TwoPlayerMatchToTheResultAndBackToTheTitle) {
     EXPECT_EQ(Line(run, r + 81)["result"]["choice"], 1);
     EXPECT_EQ(Sounds(Line(run, r + 81)), (std::vector<std::string>{"stop buble04.wav", "play buble04.wav"}));
     const json& back = Line(run, r + 82);
-    EXPECT_TRUE(Has(back, {{"SceneState", 0}, {"PlayMode", 0}, {"title", {{"fade", 0}, {"level", 0}}}}));
+    EXPECT_TRUE(Has(back, {{"SceneState", Scene::Title},
+                           {"PlayMode", Mode::OnePlayer},
+                           {"title", {{"fade", 0}, {"level", 0}}}}));
     EXPECT_EQ(Sounds(back), (std::vector<std::string>{"stop wood06.wav", "play wood06.wav", "loop BGM_003.mp3"}));
     EXPECT_EQ(back["draws"][0], (json{"bright", 0, 0, 0}));  // the title fades in from black again
 
@@ -195,8 +199,12 @@ TEST(MatchScenario, RetryKeepsTheSettings) {
     const SimRun run = RunSim(kCreatureTwoPlayers + std::to_string(r + 80) + " +Z\n",
                               "--passes " + std::to_string(r + 80 + 182));
     const json& retry = Line(run, r + 80);
-    EXPECT_TRUE(Has(retry, {{"SceneState", 1}, {"PlayMode", 2}, {"CreatureVariant", 1},
-                            {"MatchPhase", 0}, {"TimeLeft", 60.0}, {"match", {{"phaseTimer", 180}}}}));
+    EXPECT_TRUE(Has(retry, {{"SceneState", Scene::Match},
+                            {"PlayMode", Mode::TwoPlayers},
+                            {"CreatureVariant", Variant::Zorbles},
+                            {"MatchPhase", Phase::Ready},
+                            {"TimeLeft", 60.0},
+                            {"match", {{"phaseTimer", 180}}}}));
     EXPECT_EQ(Sounds(retry), (std::vector<std::string>{"stop wood06.wav", "play wood06.wav"}));
     EXPECT_EQ(Sounds(Line(run, r + 80 + 181)), (std::vector<std::string>{"loop BGM_002.mp3"}));
     // The clouds carry on: the match's frame count is never reset.
@@ -218,11 +226,13 @@ TEST(MatchScenario, OnePlayerMatchEndsWhenTheLivesAreOut) {
     for (int p = 210; p < 6000; p += 6) script += std::to_string(p) + " +Z\n" + std::to_string(p + 2) + " -Z\n";
     const SimRun run = RunWithData(script, "--passes 6000 --trace-draws");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const int end = FirstPass(run, {{"MatchPhase", 2}});
+    const int end = FirstPass(run, {{"MatchPhase", Phase::Finished}});
     ASSERT_GT(end, 0) << "no match ended";
     const json& last = Line(run, end);
     EXPECT_LE(last["LivesLeft"].get<int>(), 0);
-    EXPECT_TRUE(Has(last, {{"P1State", 0}, {"P2State", 0}, {"match", {{"phaseTimer", 120}}}}));
+    EXPECT_TRUE(Has(last, {{"P1State", Stance::Inactive},
+                           {"P2State", Stance::Inactive},
+                           {"match", {{"phaseTimer", 120}}}}));
     for (int p : {end, end + 60, end + 120}) {
         const json& line = Line(run, p);
         EXPECT_TRUE(Drew(line, {"img", "player_missile.png", 165, 150, 1})) << p;
@@ -237,12 +247,16 @@ TEST(MatchScenario, OnePlayerMatchEndsWhenTheLivesAreOut) {
         if (d[0] == "text" && d[1] == "FontMedium" && d[3] == 255)
             scoreShown = d[4] == std::to_string(scores["ScoreP1"].get<std::uint32_t>()) + "点";
     EXPECT_TRUE(scoreShown);
-    const int retry = FirstPass(run, {{"SceneState", 1}}, r);
+    const int retry = FirstPass(run, {{"SceneState", Scene::Match}}, r);
     ASSERT_GT(retry, 0);
     const json& again = Line(run, retry);
     EXPECT_GE(again["result"]["frameCount"].get<int>(), 80);
-    EXPECT_TRUE(Has(again, {{"PlayMode", 0}, {"Difficulty", 1}, {"CreatureVariant", 0}, {"LivesLeft", 3},
-                            {"ScoreP1", 0}, {"MatchPhase", 0}}));
+    EXPECT_TRUE(Has(again, {{"PlayMode", Mode::OnePlayer},
+                            {"Difficulty", Level::Normal},
+                            {"CreatureVariant", Variant::Normal},
+                            {"LivesLeft", 3},
+                            {"ScoreP1", 0},
+                            {"MatchPhase", Phase::Ready}}));
 }
 
 }  // namespace

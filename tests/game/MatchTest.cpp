@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(MatchTest, InitPerMode) {
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     TimeLeft = 3.0;
     match.frameCount = 77;
     match.Init();
@@ -47,18 +47,18 @@ TEST_F(MatchTest, InitPerMode) {
     EXPECT_EQ(match.phaseTimer, 180);
     EXPECT_EQ(match.frameCount, 77);  // the clouds carry on
 
-    PlayMode = 0;
+    PlayMode = Mode::OnePlayer;
     TimeLeft = 3.0;
     ScoreP1 = ScoreP2 = 5;
     ComboCount = 9;
-    MatchPhase = 2;
+    MatchPhase = Phase::Finished;
     BlastTimerP1 = 40;
     match.Init();
     EXPECT_EQ(match.player1->x, 165);
     EXPECT_EQ(TimeLeft, 3.0);
     EXPECT_EQ(ScoreP1 + ScoreP2, 0u);
     EXPECT_EQ(ComboCount, 0);
-    EXPECT_EQ(MatchPhase, 0);
+    EXPECT_EQ(MatchPhase, Phase::Ready);
     EXPECT_EQ(BlastTimerP1, 40);  // a blast runs on into the next match
 }
 
@@ -66,11 +66,13 @@ TEST_F(MatchTest, InitPerMode) {
 // update that brings phaseTimer to 50.
 TEST_F(MatchTest, ReadyCountdownPerVariant) {
     struct Case {
-        int mode, variant;
+        Mode mode;
+        Variant variant;
         const char* music;
         int captionX;
     };
-    const Case cases[] = {{0, 0, "BGM_001.mp3", 300}, {2, 1, "BGM_002.mp3", 400}};
+    const Case cases[] = {{Mode::OnePlayer, Variant::Normal, "BGM_001.mp3", 300},
+                          {Mode::TwoPlayers, Variant::Zorbles, "BGM_002.mp3", 400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.music);
         PlayMode = c.mode;
@@ -88,13 +90,13 @@ TEST_F(MatchTest, ReadyCountdownPerVariant) {
             if (std::find(rec.sounds.begin(), rec.sounds.end(), std::string("loop ") + c.music) !=
                 rec.sounds.end()) {
                 playAt = u;
-                EXPECT_EQ(MatchPhase, 1);
-                EXPECT_EQ(P1State, PS_READY);
-                EXPECT_EQ(P2State, PS_READY);
+                EXPECT_EQ(MatchPhase, Phase::Play);
+                EXPECT_EQ(P1State, Stance::Ready);
+                EXPECT_EQ(P2State, Stance::Ready);
             }
             if (!goFrom && Caption().find("ready_go.png") != std::string::npos) goFrom = u;
             if (u <= 180) {
-                EXPECT_EQ(MatchPhase, 0) << u;
+                EXPECT_EQ(MatchPhase, Phase::Ready) << u;
             } else {
                 EXPECT_EQ(Caption(), "") << u;
             }
@@ -106,26 +108,27 @@ TEST_F(MatchTest, ReadyCountdownPerVariant) {
 }
 
 TEST_F(MatchTest, TwoPlayerClockRunsOneStepBelowZeroThenTheHoldThenTheEnd) {
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     match.Init();
-    MatchPhase = 1;
-    P1State = P2State = PS_READY;
+    MatchPhase = Phase::Play;
+    P1State = P2State = Stance::Ready;
     TimeLeft = 0.02;
     match.Update();
     EXPECT_EQ(TimeLeft, 0.02 - 1.0 / 60.0);
     match.Update();
     EXPECT_LT(TimeLeft, 0.0);
-    EXPECT_EQ(MatchPhase, 1);
+    EXPECT_EQ(MatchPhase, Phase::Play);
     match.Update();
     EXPECT_EQ(TimeLeft, 0.0);
-    EXPECT_EQ(MatchPhase, 2);
+    EXPECT_EQ(MatchPhase, Phase::Finished);
     EXPECT_EQ(match.phaseTimer, 120);
-    EXPECT_EQ(P1State + P2State, 0);
+    EXPECT_EQ(P1State, Stance::Inactive);
+    EXPECT_EQ(P2State, Stance::Inactive);
 
     for (int u = 1; u <= 120; ++u) {
-        P1State = PS_READY;  // held inactive on every frame of the hold
+        P1State = Stance::Ready;  // held inactive on every frame of the hold
         ASSERT_EQ(match.Update(), 0) << u;
-        EXPECT_EQ(P1State, 0);
+        EXPECT_EQ(P1State, Stance::Inactive);
     }
     BlastTimerP1 = BlastTimerP2 = 10;
     const int frames = match.frameCount;
@@ -137,20 +140,20 @@ TEST_F(MatchTest, TwoPlayerClockRunsOneStepBelowZeroThenTheHoldThenTheEnd) {
     EXPECT_EQ(BlastTimerP1, 10);
     EXPECT_EQ(BlastTimerP2, 10);
     EXPECT_EQ(match.frameCount, frames);
-    EXPECT_EQ(MatchPhase, 2);
+    EXPECT_EQ(MatchPhase, Phase::Finished);
 }
 
 TEST_F(MatchTest, OnePlayerEndsWhenTheLivesAreOut) {
     struct Case {
         int lives;
-        int phaseAfter;
+        Phase phaseAfter;
     };
-    const Case cases[] = {{1, 1}, {0, 2}, {-1, 2}};
-    PlayMode = 0;
+    const Case cases[] = {{1, Phase::Play}, {0, Phase::Finished}, {-1, Phase::Finished}};
+    PlayMode = Mode::OnePlayer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lives);
         match.Init();
-        MatchPhase = 1;
+        MatchPhase = Phase::Play;
         LivesLeft = c.lives;
         TimeLeft = 5.0;
         match.Update();
@@ -167,7 +170,7 @@ TEST_F(MatchTest, BlastTimersCountDownAndPlayerOnesDrivesTheOverlay) {
     const Case cases[] = {{62, "cell bom_ani.png 0 0 0 1"}, {55, "cell bom_ani.png 0 0 0 1"},
                           {54, "cell bom_ani.png 1 0 0 1"}, {31, "cell bom_ani.png 3 0 0 1"},
                           {30, nullptr},                    {0, nullptr}};
-    PlayMode = 0;
+    PlayMode = Mode::OnePlayer;
     match.Init();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timerP1);
@@ -188,10 +191,10 @@ TEST_F(MatchTest, BlastTimersCountDownAndPlayerOnesDrivesTheOverlay) {
 }
 
 TEST_F(MatchTest, DrawOrderTwoPlayersInPlay) {
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     match.Init();
-    MatchPhase = 1;
-    P1State = P2State = PS_READY;
+    MatchPhase = Phase::Play;
+    P1State = P2State = Stance::Ready;
     TimeLeft = 60.0;
     match.frameCount = 0;
     match.Draw();
@@ -207,9 +210,9 @@ TEST_F(MatchTest, DrawOrderTwoPlayersInPlay) {
 }
 
 TEST_F(MatchTest, DrawOrderOnePlayerFinished) {
-    PlayMode = 0;
+    PlayMode = Mode::OnePlayer;
     match.Init();
-    MatchPhase = 2;
+    MatchPhase = Phase::Finished;
     LivesLeft = 0;
     BlastTimerP1 = 40;
     match.Draw();
@@ -228,7 +231,7 @@ TEST_F(MatchTest, CloudPositions) {
         int left, right;
     };
     const Case cases[] = {{0, -50, 50}, {315, -99, 99}, {942, 0, 0}, {628, -50, 50}, {100, -73, 73}};
-    PlayMode = 0;
+    PlayMode = Mode::OnePlayer;
     match.Init();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frameCount);
@@ -257,10 +260,10 @@ TEST_F(MatchTest, RandomCryOnlyInTheCreatureVariant) {
     std::uint32_t seed = 1;
     while (predicted(seed, 1).empty() || predicted(seed, 2).empty()) ++seed;
 
-    for (int variant : {0, 1}) {
-        SCOPED_TRACE(variant);
+    for (Variant variant : {Variant::Normal, Variant::Zorbles}) {
+        SCOPED_TRACE(static_cast<int>(variant));
         plat::SeedRandom(seed);
-        PlayMode = 0;
+        PlayMode = Mode::OnePlayer;
         match.Init();
         CreatureVariant = variant;
         std::vector<int> cries;
@@ -272,7 +275,7 @@ TEST_F(MatchTest, RandomCryOnlyInTheCreatureVariant) {
                 cries.push_back(u);
             }
         }
-        if (variant == 0)
+        if (variant == Variant::Normal)
             EXPECT_TRUE(cries.empty());
         else
             EXPECT_TRUE(cries == predicted(seed, 1) || cries == predicted(seed, 2));
@@ -282,14 +285,14 @@ TEST_F(MatchTest, RandomCryOnlyInTheCreatureVariant) {
 // Player one runs before the pool and hears last frame's TargetInZone; player two runs after
 // it and hears this frame's.
 TEST_F(MatchTest, PlayerOneBeforeThePoolPlayerTwoAfterIt) {
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     match.Init();
     TargetInZone = 1;
     match.objects->Update();  // an empty sky
     ASSERT_EQ(TargetInZone, 0) << "the pool works out TargetInZone";
     match.Init();
-    MatchPhase = 1;
-    P1State = P2State = PS_READY;
+    MatchPhase = Phase::Play;
+    P1State = P2State = Stance::Ready;
     TargetInZone = 1;  // as the previous frame left it
     Keys({KEY_RSHIFT, KEY_LSHIFT});
     match.Update();

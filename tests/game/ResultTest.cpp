@@ -16,8 +16,8 @@ class ResultTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadFakeAssets();
-        PlayMode = 0;
-        CreatureVariant = 0;
+        PlayMode = Mode::OnePlayer;
+        CreatureVariant = Variant::Normal;
         ScoreP1 = 1000;
         ScoreP2 = 0;
         Keys({});
@@ -107,13 +107,15 @@ TEST_F(ResultTest, PressesBeforeFrameEightyAreNotRemembered) {
 TEST_F(ResultTest, BonusThreshold) {
     struct Case {
         std::uint32_t score;
-        int mode;
+        Mode mode;
         bool shown;
     };
-    const Case cases[] = {{150000, 0, false}, {150001, 0, true}, {150001, 2, true}};
+    const Case cases[] = {{150000, Mode::OnePlayer, false},
+                          {150001, Mode::OnePlayer, true},
+                          {150001, Mode::TwoPlayers, true}};
     bool soundPlayed = false;
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.score << " mode " << c.mode);
+        SCOPED_TRACE(::testing::Message() << c.score << " mode " << static_cast<int>(c.mode));
         ScoreP1 = c.score;
         ScoreP2 = 999999;  // the bonus looks at player one's score only
         PlayMode = c.mode;
@@ -166,7 +168,7 @@ TEST_F(ResultTest, AnyKeyDismissesAndTheFlagsLastAcrossScreens) {
 }
 
 TEST_F(ResultTest, CreatureVariantNeverShowsTheMessageButStillDismissesIt) {
-    CreatureVariant = 1;
+    CreatureVariant = Variant::Zorbles;
     ScoreP1 = 300000;
     RunTo(79);
     EXPECT_EQ(Press({KEY_Z}), 0);  // blocked while the flag is clear
@@ -180,7 +182,7 @@ TEST_F(ResultTest, CreatureVariantNeverShowsTheMessageButStillDismissesIt) {
     EXPECT_EQ(result.bonusSoundPlayed, 0);
 
     // A later normal match of the run never shows it either.
-    CreatureVariant = 0;
+    CreatureVariant = Variant::Normal;
     result.Init();
     RunTo(130);
     Press({});
@@ -189,7 +191,7 @@ TEST_F(ResultTest, CreatureVariantNeverShowsTheMessageButStillDismissesIt) {
 }
 
 TEST_F(ResultTest, CreatureVariantWithALowScoreStillSetsTheFlag) {
-    CreatureVariant = 1;
+    CreatureVariant = Variant::Zorbles;
     ScoreP1 = 10;
     RunTo(79);
     EXPECT_EQ(Press({KEY_DOWN}), 0);
@@ -252,7 +254,7 @@ TEST_F(ResultTest, TwoPlayerVerdict) {
         {700, 700, "引き分け", {255, 255, 0}},
         {3000000000u, 5, "勝者:右", {255, 0, 0}},  // compared unsigned
     };
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verdict);
         ScoreP1 = c.p1;

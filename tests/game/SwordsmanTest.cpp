@@ -14,10 +14,10 @@ class SwordsmanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadFakeAssets();
-        PlayMode = 0;
-        MatchPhase = 1;
+        PlayMode = Mode::OnePlayer;
+        MatchPhase = Phase::Play;
         p1.Init();
-        P1State = PS_READY;
+        P1State = Stance::Ready;
     }
     // One match frame for player one: the keys, its update, then its draw.
     void Frame(const std::vector<int>& keys) {
@@ -32,23 +32,24 @@ protected:
 
 TEST_F(SwordsmanTest, SwingLastsElevenUpdatesWithTheBladeOutOnTheSeventhToTenth) {
     struct Row {
-        int swingTimer, blade, state;
+        int swingTimer, blade;
+        Stance state;
         const char* drawn;
     };
     // Update 0 is the press; the key stays held (no fresh press) afterwards.
     const Row rows[] = {
-        {0, 0, PS_SWING, "cell player.png 1 165 150 1"},
-        {1, 0, PS_SWING, "cell player.png 1 165 150 1"},
-        {2, 0, PS_SWING, "cell player.png 1 165 150 1"},
-        {3, 0, PS_SWING, "cell player.png 2 165 150 1"},
-        {4, 0, PS_SWING, "cell player.png 2 165 150 1"},
-        {5, 0, PS_SWING, "cell player.png 2 165 150 1"},
-        {6, 0, PS_SWING, "cell player.png 3 165 150 1"},
-        {7, 1, PS_SWING, "cell player.png 3 165 150 1"},
-        {8, 1, PS_SWING, "cell player.png 3 165 150 1"},
-        {9, 1, PS_SWING, "cell player.png 3 165 150 1"},
-        {10, 1, PS_SWING, "cell player.png 3 165 150 1"},
-        {11, 0, PS_READY, nullptr},
+        {0, 0, Stance::Swing, "cell player.png 1 165 150 1"},
+        {1, 0, Stance::Swing, "cell player.png 1 165 150 1"},
+        {2, 0, Stance::Swing, "cell player.png 1 165 150 1"},
+        {3, 0, Stance::Swing, "cell player.png 2 165 150 1"},
+        {4, 0, Stance::Swing, "cell player.png 2 165 150 1"},
+        {5, 0, Stance::Swing, "cell player.png 2 165 150 1"},
+        {6, 0, Stance::Swing, "cell player.png 3 165 150 1"},
+        {7, 1, Stance::Swing, "cell player.png 3 165 150 1"},
+        {8, 1, Stance::Swing, "cell player.png 3 165 150 1"},
+        {9, 1, Stance::Swing, "cell player.png 3 165 150 1"},
+        {10, 1, Stance::Swing, "cell player.png 3 165 150 1"},
+        {11, 0, Stance::Ready, nullptr},
     };
     for (int u = 0; u < 12; ++u) {
         SCOPED_TRACE(u);
@@ -56,7 +57,7 @@ TEST_F(SwordsmanTest, SwingLastsElevenUpdatesWithTheBladeOutOnTheSeventhToTenth)
         const Row& r = rows[u];
         EXPECT_EQ(P1State, r.state);
         EXPECT_EQ(P1BladeOut, r.blade);
-        if (r.state == PS_SWING) {
+        if (r.state == Stance::Swing) {
             EXPECT_EQ(p1.swingTimer, r.swingTimer);
             EXPECT_EQ(P1SwingFrames, u);
             ASSERT_EQ(rec.lines.size(), 1u);
@@ -70,7 +71,7 @@ TEST_F(SwordsmanTest, SwingLastsElevenUpdatesWithTheBladeOutOnTheSeventhToTenth)
 TEST_F(SwordsmanTest, SwingSoundDependsOnATargetInTheZone) {
     for (int target : {0, 1}) {
         SCOPED_TRACE(target);
-        P1State = PS_READY;
+        P1State = Stance::Ready;
         TargetInZone = target;
         rec.Clear();
         Frame({KEY_Z});
@@ -86,18 +87,18 @@ TEST_F(SwordsmanTest, SwingSoundDependsOnATargetInTheZone) {
 TEST_F(SwordsmanTest, SecondPressDuringTheSwing) {
     struct Case {
         int pressOnUpdate;  // update of the swing (0 = the first press) of the second press
-        int state;
+        Stance state;
         int blade;
     };
     const Case cases[] = {
-        {1, PS_RAPID, 0},   {6, PS_RAPID, 0},  // blade not yet out
-        {7, PS_RAPID, 1},   {10, PS_RAPID, 1},  // blade out, and it stays so
-        {11, PS_READY, 0},  // swingTimer reaches 11 on this update: back to ready
+        {1, Stance::Rapid, 0},   {6, Stance::Rapid, 0},  // blade not yet out
+        {7, Stance::Rapid, 1},   {10, Stance::Rapid, 1},  // blade out, and it stays so
+        {11, Stance::Ready, 0},  // swingTimer reaches 11 on this update: back to ready
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pressOnUpdate);
         p1.Init();
-        P1State = PS_READY;
+        P1State = Stance::Ready;
         Keys({});
         Frame({KEY_Z});
         for (int u = 1; u < c.pressOnUpdate; ++u) Frame({});
@@ -105,14 +106,14 @@ TEST_F(SwordsmanTest, SecondPressDuringTheSwing) {
         Frame({KEY_Z});
         EXPECT_EQ(P1State, c.state);
         EXPECT_EQ(P1BladeOut, c.blade);
-        if (c.state == PS_RAPID) {
+        if (c.state == Stance::Rapid) {
             EXPECT_EQ(p1.pressCount, 2);
             EXPECT_EQ(p1.rapidTimer, 0);
             EXPECT_EQ(rec.lines[0], "cell player_renda.png 0 165 150 1");
         } else {
             // The same press is no longer fresh on the next update: no new swing.
             Frame({KEY_Z});
-            EXPECT_EQ(P1State, PS_READY);
+            EXPECT_EQ(P1State, Stance::Ready);
         }
     }
 }
@@ -121,7 +122,7 @@ TEST_F(SwordsmanTest, RapidCuttingWithoutPressesLastsTwentyUpdatesAndTicksTwice)
     Frame({KEY_Z});
     Frame({});
     Frame({KEY_Z});  // rapid cutting begins, rapidTimer 0
-    ASSERT_EQ(P1State, PS_RAPID);
+    ASSERT_EQ(P1State, Stance::Rapid);
     const int swingFramesAtStart = P1SwingFrames;
     std::vector<int> ticks;
     std::vector<int> cells;
@@ -133,13 +134,13 @@ TEST_F(SwordsmanTest, RapidCuttingWithoutPressesLastsTwentyUpdatesAndTicksTwice)
             ticks.push_back(p1.rapidTimer);
         }
         if (u < 20) {
-            EXPECT_EQ(P1State, PS_RAPID) << u;
+            EXPECT_EQ(P1State, Stance::Rapid) << u;
             EXPECT_EQ(P1SwingFrames, swingFramesAtStart + u);
             cells.push_back(rec.lines[0][22] - '0');  // "cell player_renda.png N ..."
         }
     }
     EXPECT_EQ(ticks, (std::vector<int>{10, 20}));
-    EXPECT_EQ(P1State, PS_READY);
+    EXPECT_EQ(P1State, Stance::Ready);
     EXPECT_EQ(p1.pressCount, 0);
     // The two rapid cells alternate every two frames.
     EXPECT_EQ(std::vector<int>(cells.begin(), cells.begin() + 8),
@@ -158,67 +159,70 @@ TEST_F(SwordsmanTest, RapidPressesBankUpToFour) {
     EXPECT_EQ(p1.pressCount, 3);  // capped at 4, then one taken at rapidTimer 10
     // Three banks left: 30 more updates without presses.
     for (int u = 0; u < 29; ++u) Frame({});
-    EXPECT_EQ(P1State, PS_RAPID);
+    EXPECT_EQ(P1State, Stance::Rapid);
     Frame({});
-    EXPECT_EQ(P1State, PS_READY);
+    EXPECT_EQ(P1State, Stance::Ready);
 }
 
 TEST_F(SwordsmanTest, StunHoldsUntilTheBlastTimerIsBelowOneAndIgnoresPresses) {
     Frame({KEY_Z});
     for (int u = 0; u < 8; ++u) Frame({});
     ASSERT_EQ(P1BladeOut, 1);
-    P1State = PS_STUNNED;  // a blast
+    P1State = Stance::Stunned;  // a blast
     BlastTimerP1 = 2;
     Frame({KEY_Z});
-    EXPECT_EQ(P1State, PS_STUNNED);
+    EXPECT_EQ(P1State, Stance::Stunned);
     EXPECT_EQ(P1BladeOut, 0);
     EXPECT_EQ(P1SwingFrames, 0);
     EXPECT_EQ(rec.lines, (std::vector<std::string>{"img player_missile.png 165 150 1"}));
     BlastTimerP1 = 1;
     Frame({});
-    EXPECT_EQ(P1State, PS_STUNNED);
+    EXPECT_EQ(P1State, Stance::Stunned);
     BlastTimerP1 = 0;
     Frame({KEY_Z});
-    EXPECT_EQ(P1State, PS_READY);  // the press during the stun is not remembered
+    EXPECT_EQ(P1State, Stance::Ready);  // the press during the stun is not remembered
     Frame({KEY_Z});
-    EXPECT_EQ(P1State, PS_READY);
+    EXPECT_EQ(P1State, Stance::Ready);
 }
 
 TEST_F(SwordsmanTest, InactivePressesAreIgnored) {
-    P1State = PS_INACTIVE;
+    P1State = Stance::Inactive;
     Frame({KEY_Z});
-    EXPECT_EQ(P1State, PS_INACTIVE);
-    P1State = PS_READY;
+    EXPECT_EQ(P1State, Stance::Inactive);
+    P1State = Stance::Ready;
     Frame({KEY_Z});
-    EXPECT_EQ(P1State, PS_READY);
+    EXPECT_EQ(P1State, Stance::Ready);
 }
 
 // Which key swings which swordsman in which mode.
 TEST(SwordsmanKeys, EachPlayerHasHisKeyPerMode) {
     struct Case {
-        int mode, key;
+        Mode mode;
+        int key;
         bool p1Swings, p2Swings;
     };
     const Case cases[] = {
-        {0, KEY_Z, true, false},       {0, KEY_RSHIFT, false, false},
-        {0, KEY_LSHIFT, false, true},  // player two is not run in one-player mode
-        {2, KEY_Z, false, false},      {2, KEY_RSHIFT, true, false},
-        {2, KEY_LSHIFT, false, true},
+        {Mode::OnePlayer, KEY_Z, true, false},
+        {Mode::OnePlayer, KEY_RSHIFT, false, false},
+        {Mode::OnePlayer, KEY_LSHIFT, false, true},  // player two is not run in one-player mode
+        {Mode::TwoPlayers, KEY_Z, false, false},
+        {Mode::TwoPlayers, KEY_RSHIFT, true, false},
+        {Mode::TwoPlayers, KEY_LSHIFT, false, true},
     };
     Player_C p1;
     Player2_C p2;
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " key " << c.key);
+        SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(c.mode) << " key " << c.key);
         PlayMode = c.mode;
         p1.Init();
         p2.Init();
-        P1State = P2State = PS_READY;
+        P1State = P2State = Stance::Ready;
         Keys({});
         Keys({c.key});
         p1.Update();
         p2.Update();
-        EXPECT_EQ(P1State == PS_SWING, c.p1Swings);
-        EXPECT_EQ(P2State == PS_SWING, c.p2Swings);
+        EXPECT_EQ(P1State == Stance::Swing, c.p1Swings);
+        EXPECT_EQ(P2State == Stance::Swing, c.p2Swings);
     }
 }
 
@@ -227,15 +231,15 @@ TEST(SwordsmanInit, LivesPositionsAndWhatIsKept) {
     Player2_C p2;
     p1.idleCell = 4;
     p1.swingTimer = 7;
-    P1State = P2State = PS_RAPID;
+    P1State = P2State = Stance::Rapid;
     P1BladeOut = P2BladeOut = 1;
     P1SwingFrames = P2SwingFrames = 9;
-    Difficulty = 2;
+    Difficulty = Level::Hard;
     p1.Init();
     p2.Init();
     EXPECT_EQ(LivesLeft, 1);
-    EXPECT_EQ(P1State, 0);
-    EXPECT_EQ(P2State, 0);
+    EXPECT_EQ(P1State, Stance::Inactive);
+    EXPECT_EQ(P2State, Stance::Inactive);
     EXPECT_EQ(P1BladeOut + P2BladeOut + P1SwingFrames + P2SwingFrames, 0);
     EXPECT_EQ(p1.idleCell, 4);
     EXPECT_EQ(p1.swingTimer, 7);
@@ -243,7 +247,7 @@ TEST(SwordsmanInit, LivesPositionsAndWhatIsKept) {
     EXPECT_EQ(p1.y, 150);
     EXPECT_EQ(p2.x, -140);
     EXPECT_EQ(p2.y, 150);
-    Difficulty = 1;
+    Difficulty = Level::Normal;
     p1.Init();
     EXPECT_EQ(LivesLeft, 3);
 }
@@ -252,8 +256,8 @@ TEST(SwordsmanDraw, IdlePoseAlternatesEveryTwelveFrames) {
     LoadFakeAssets();
     Recorder rec;
     Player2_C p2;
-    PlayMode = 2;
-    MatchPhase = 0;
+    PlayMode = Mode::TwoPlayers;
+    MatchPhase = Phase::Ready;
     p2.Init();
     std::vector<int> cells;
     for (int f = 0; f < 50; ++f) {
@@ -276,16 +280,16 @@ TEST(SwordsmanDraw, FinishedPosePerMode) {
     p2.Init();
     p1.idleCell = 4;
     p2.idleCell = 4;
-    MatchPhase = 2;
-    P1State = P2State = PS_INACTIVE;
+    MatchPhase = Phase::Finished;
+    P1State = P2State = Stance::Inactive;
     p1.idleTimer = p2.idleTimer = 24;  // would pick cell 0 if the pose were still updated
 
-    PlayMode = 0;
+    PlayMode = Mode::OnePlayer;
     p1.Draw();
     EXPECT_EQ(rec.lines, (std::vector<std::string>{"img player_missile.png 165 150 1"}));
 
     rec.Clear();
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     p1.Draw();
     p2.Draw();
     EXPECT_EQ(rec.lines, (std::vector<std::string>{"cell player.png 4 165 150 1",
@@ -296,16 +300,16 @@ TEST(SwordsmanDraw, PlayerTwoUsesHisOwnVariablesAndPictures) {
     LoadFakeAssets();
     Recorder rec;
     Player2_C p2;
-    PlayMode = 2;
-    MatchPhase = 1;
+    PlayMode = Mode::TwoPlayers;
+    MatchPhase = Phase::Play;
     p2.Init();
-    P2State = PS_READY;
-    P1State = PS_READY;
+    P2State = Stance::Ready;
+    P1State = Stance::Ready;
     Keys({KEY_LSHIFT});
     p2.Update();
     p2.Draw();
-    EXPECT_EQ(P2State, PS_SWING);
-    EXPECT_EQ(P1State, PS_READY);
+    EXPECT_EQ(P2State, Stance::Swing);
+    EXPECT_EQ(P1State, Stance::Ready);
     for (int u = 0; u < 7; ++u) {
         Keys({});
         p2.Update();
@@ -319,11 +323,11 @@ TEST(SwordsmanDraw, PlayerTwoUsesHisOwnVariablesAndPictures) {
     rec.ClearDraws();
     p2.Draw();
     EXPECT_EQ(rec.lines, (std::vector<std::string>{"cell player_renda_2.png 0 -140 150 1"}));
-    P2State = PS_STUNNED;
+    P2State = Stance::Stunned;
     BlastTimerP2 = 5;
     BlastTimerP1 = 0;
     p2.Update();
-    EXPECT_EQ(P2State, PS_STUNNED);  // ends on his own blast timer only
+    EXPECT_EQ(P2State, Stance::Stunned);  // ends on his own blast timer only
     rec.ClearDraws();
     p2.Draw();
     EXPECT_EQ(rec.lines, (std::vector<std::string>{"img player_missile_2.png -140 150 1"}));

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "Scenario.h"
+#include "match/MatchState.h"
+#include "shell/SYSTEM_C.h"
 
 using nlohmann::json;
 
@@ -62,7 +64,7 @@ TEST(TitleScenario, MenuMoves) {
           {24, {{"title", {{"level", 0}, {"cursor", 0}, {"pendingStart", 0}}}}}}},
         {"back on the difficulty level returns to one player highlighted",
          "20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +UP\n25 -UP\n26 +Z\n",
-         {{22, {{"title", {{"level", 2}, {"cursor", 0}}}, {"PlayMode", 0}}},
+         {{22, {{"title", {{"level", 2}, {"cursor", 0}}}, {"PlayMode", Mode::OnePlayer}}},
           {24, {{"title", {{"level", 2}, {"cursor", 2}}}}},
           {26, {{"title", {{"level", 1}, {"cursor", 0}, {"pendingStart", 1}}}}}}},
         {"letting go of P keeps the hidden entry highlighted",
@@ -92,16 +94,16 @@ TEST(TitleScenario, ConfirmSequences) {
     };
     const Case cases[] = {
         {"start, one player, normal", "20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +Z\n", 24,
-         {{"PlayMode", 0}, {"Difficulty", 1}, {"CreatureVariant", 0}}},
+         {{"PlayMode", Mode::OnePlayer}, {"Difficulty", Level::Normal}, {"CreatureVariant", Variant::Normal}}},
         {"start, one player, hard", "20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +DOWN\n25 -DOWN\n26 +Z\n", 26,
-         {{"PlayMode", 0}, {"Difficulty", 2}, {"CreatureVariant", 0}}},
+         {{"PlayMode", Mode::OnePlayer}, {"Difficulty", Level::Hard}, {"CreatureVariant", Variant::Normal}}},
         {"start, two players", "20 +Z\n21 -Z\n22 +DOWN\n23 -DOWN\n24 +Z\n", 24,
-         {{"PlayMode", 2}, {"Difficulty", 1}, {"CreatureVariant", 0}}},
+         {{"PlayMode", Mode::TwoPlayers}, {"Difficulty", Level::Normal}, {"CreatureVariant", Variant::Normal}}},
         {"creature, two players", "18 +P\n19 +DOWN\n20 -DOWN +Z\n21 -Z -P\n22 +DOWN\n23 -DOWN\n24 +Z\n", 24,
-         {{"PlayMode", 2}, {"Difficulty", 1}, {"CreatureVariant", 1}}},
+         {{"PlayMode", Mode::TwoPlayers}, {"Difficulty", Level::Normal}, {"CreatureVariant", Variant::Zorbles}}},
         {"creature, one player, hard",
          "18 +P\n19 +DOWN\n20 -DOWN +Z\n21 -Z -P\n22 +Z\n23 -Z\n24 +DOWN\n25 -DOWN\n26 +Z\n", 26,
-         {{"PlayMode", 0}, {"Difficulty", 2}, {"CreatureVariant", 1}}},
+         {{"PlayMode", Mode::OnePlayer}, {"Difficulty", Level::Hard}, {"CreatureVariant", Variant::Zorbles}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,11 +121,11 @@ TEST(TitleScenario, ConfirmSequences) {
             return n;
         }();
         EXPECT_EQ(confirms, presses);
-        EXPECT_EQ(FirstPass(run, {{"SceneState", 1}}), c.startPass);
+        EXPECT_EQ(FirstPass(run, {{"SceneState", Scene::Match}}), c.startPass);
         const json& line = Line(run, c.startPass);
         EXPECT_TRUE(Has(line, c.settings)) << line.dump().substr(0, 200);
         EXPECT_EQ(Sounds(line), (std::vector<std::string>{"play wood06.wav", "stop BGM_003.mp3"}));
-        EXPECT_TRUE(Has(line, {{"match", {{"phaseTimer", 180}}}, {"MatchPhase", 0}}));
+        EXPECT_TRUE(Has(line, {{"match", {{"phaseTimer", 180}}}, {"MatchPhase", Phase::Ready}}));
     }
 }
 
@@ -145,7 +147,7 @@ TEST(TitleScenario, QuitEndsTheProgramInThePassOfTheConfirm) {
         const json& last = Line(run, c.pass);
         EXPECT_EQ(Sounds(last), kConfirm);
         EXPECT_EQ(last["draws"], json::array());
-        EXPECT_EQ(last["SceneState"], 0);
+        EXPECT_EQ(last["SceneState"], Scene::Title);
     }
 }
 

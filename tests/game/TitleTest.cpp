@@ -38,15 +38,15 @@ TEST(TitleInit, ResetsTheMenuAndTheChoices) {
     title.cursor = 2;
     title.level = 2;
     title.pendingStart = 2;
-    PlayMode = 2;
-    Difficulty = 2;
+    PlayMode = Mode::TwoPlayers;
+    Difficulty = Level::Hard;
     title.Init();
     EXPECT_EQ(title.fade, 0);
     EXPECT_EQ(title.cursor, 0);
     EXPECT_EQ(title.level, 0);
     EXPECT_EQ(title.pendingStart, 0);
-    EXPECT_EQ(PlayMode, 0);
-    EXPECT_EQ(Difficulty, 1);
+    EXPECT_EQ(PlayMode, Mode::OnePlayer);
+    EXPECT_EQ(Difficulty, Level::Normal);
 }
 
 // The fade takes sixteen updates; keys are not looked at until it is complete.

@@ -45,7 +45,7 @@ Resident g_afterStartup, g_baseline, g_end;
 int g_passesRun = 0;
 int g_matchesStarted = 0;
 int g_resultsSeen = 0;
-int g_lastScene = 0;
+Scene g_lastScene = Scene::Title;
 
 // Keys by pass: the menu into a two-player match, then both swordsmen hammering, forced
 // spawns, and Z now and then for the result screen's retry.
@@ -70,8 +70,8 @@ void AfterStartup() { g_afterStartup = ReadResident(); }
 void AfterPass(bool) {
     ++g_passesRun;
     if (SceneState != g_lastScene) {
-        if (SceneState == 1) ++g_matchesStarted;
-        if (SceneState == 2) ++g_resultsSeen;
+        if (SceneState == Scene::Match) ++g_matchesStarted;
+        if (SceneState == Scene::Result) ++g_resultsSeen;
         g_lastScene = SceneState;
     }
     if (g_passesRun == kBaselinePass) g_baseline = ReadResident();

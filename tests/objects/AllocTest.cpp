@@ -27,17 +27,17 @@ namespace {
 TEST(PoolAllocation, NothingIsAllocatedWhileMatchesRun) {
     ObjectMgr_C pool;
     FrameRate = 60.0;
-    PlayMode = 0;
-    Difficulty = 2;
+    PlayMode = Mode::OnePlayer;
+    Difficulty = Level::Hard;
     LivesLeft = 1000;
     // The game makes its frame when it starts; here the first draw would, so make it now.
     plat::SetBlend(plat::Blend::None, 255);
     g_counting = true;
     pool.Init();
-    MatchPhase = 1;
+    MatchPhase = Phase::Play;
     for (int frame = 0; frame < 20000; ++frame) {
         KeyHold[KEY_I] = frame % 7 == 0 ? 1 : 0;  // spawn whenever nothing holds it back
-        P1State = frame % 300 < 150 ? PS_RAPID : PS_READY;  // zorbles burst, logs are cut
+        P1State = frame % 300 < 150 ? Stance::Rapid : Stance::Ready;  // zorbles burst, logs are cut
         pool.Update();
         pool.Draw();
         if (frame % 5000 == 4999) pool.Init();

@@ -1,6 +1,7 @@
 // Logs: the one cut, its tier and points, two-player attribution, the halves, the miss
 // rules and the drawing.
 #include "ObjectsFixture.h"
+#include "match/MatchState.h"
 #include "platform/Random.h"
 #include "shell/Assets.h"
 
@@ -49,15 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LogTest, OnlyInsideTheZoneAndOnlyWhileSomeoneCuts) {
     struct Case {
         double y;
-        int p1State, p1Blade, p2State, p2Blade;
+        Stance p1State;
+        int p1Blade;
+        Stance p2State;
+        int p2Blade;
         bool cut;
     } cases[] = {
-        {134.9, PS_RAPID, 0, 0, 0, false}, {487.1, PS_RAPID, 0, 0, 0, false},
-        {300, PS_SWING, 0, 0, 0, false},   {300, PS_SWING, 1, 0, 0, true},
-        {300, PS_RAPID, 0, 0, 0, true},    {300, PS_READY, 1, 0, 0, false},
-        {300, PS_STUNNED, 1, 0, 0, false}, {300, 3, 1, 0, 0, false},
-        {300, PS_READY, 0, PS_SWING, 1, true}, {300, PS_READY, 0, PS_RAPID, 0, true},
-        {300, PS_READY, 0, PS_SWING, 0, false},
+        {134.9, Stance::Rapid, 0, Stance::Inactive, 0, false},
+        {487.1, Stance::Rapid, 0, Stance::Inactive, 0, false},
+        {300, Stance::Swing, 0, Stance::Inactive, 0, false},
+        {300, Stance::Swing, 1, Stance::Inactive, 0, true},
+        {300, Stance::Rapid, 0, Stance::Inactive, 0, true},
+        {300, Stance::Ready, 1, Stance::Inactive, 0, false},
+        {300, Stance::Stunned, 1, Stance::Inactive, 0, false},
+        {300, Stance{3}, 1, Stance::Inactive, 0, false},  // a state no swordsman takes
+        {300, Stance::Ready, 0, Stance::Swing, 1, true}, {300, Stance::Ready, 0, Stance::Rapid, 0, true},
+        {300, Stance::Ready, 0, Stance::Swing, 0, false},
     };
     for (const Case& c : cases) {
         pool.Init();
@@ -68,7 +76,8 @@ TEST_F(LogTest, OnlyInsideTheZoneAndOnlyWhileSomeoneCuts) {
         P2State = c.p2State;
         P2BladeOut = c.p2Blade;
         log->Update();
-        EXPECT_EQ(log->cut, c.cut ? 1 : 0) << c.y << " " << c.p1State << c.p1Blade << c.p2State << c.p2Blade;
+        EXPECT_EQ(log->cut, c.cut ? 1 : 0) << c.y << " " << static_cast<int>(c.p1State) << c.p1Blade
+                                           << static_cast<int>(c.p2State) << c.p2Blade;
     }
 }
 
@@ -117,14 +126,14 @@ class ShareTest : public ObjectsTest, public ::testing::WithParamInterface<Share
 
 TEST_P(ShareTest, LongerSwingTakesItAndATieShares) {
     const ShareCase& c = GetParam();
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     ScoreP1 = 1000;
     ScoreP2 = 2000;
     Obj_wood_C* log = SpawnLog();
     PlaceFor(log, c.y);
     // Both blades in; only the swing counts decide.
-    P1State = PS_RAPID;
-    P2State = PS_SWING;
+    P1State = Stance::Rapid;
+    P2State = Stance::Swing;
     P2BladeOut = 1;
     P1SwingFrames = c.a;
     P2SwingFrames = c.b;
@@ -143,13 +152,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ShareTest,
                                            ShareCase{0, 0, 300, 93, 93}));
 
 TEST_F(LogTest, TwoPlayerPointsFollowTheSwingNotTheBlade) {
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     Obj_wood_C* log = SpawnLog();
     PlaceFor(log, 311);
     // Player two's blade cuts, but player one has swung longer.
-    P2State = PS_SWING;
+    P2State = Stance::Swing;
     P2BladeOut = 1;
-    P1State = PS_SWING;
+    P1State = Stance::Swing;
     P1BladeOut = 0;
     P1SwingFrames = 6;
     P2SwingFrames = 5;
@@ -238,7 +247,7 @@ TEST_F(LogTest, MissedInNormalModeLosesTheComboOnce) {
 }
 
 TEST_F(LogTest, MissedInHardModeCostsALifeAndABlastButKeepsTheCombo) {
-    Difficulty = 2;
+    Difficulty = Level::Hard;
     LivesLeft = 1;
     ComboCount = 7;
     Obj_wood_C* log = SpawnLog();
@@ -249,8 +258,8 @@ TEST_F(LogTest, MissedInHardModeCostsALifeAndABlastButKeepsTheCombo) {
     EXPECT_EQ(LivesLeft, 0);
     EXPECT_EQ(BlastTimerP1, 62);
     EXPECT_EQ(BlastTimerP2, 62);
-    EXPECT_EQ(P1State, PS_STUNNED);
-    EXPECT_EQ(P2State, PS_STUNNED);
+    EXPECT_EQ(P1State, Stance::Stunned);
+    EXPECT_EQ(P2State, Stance::Stunned);
     EXPECT_EQ(rec.sounds, (std::vector<std::string>{"stop bom34.wav", "play bom34.wav"}));
     BlastTimerP1 = 0;
     for (int i = 0; i < 10; ++i) log->Update();
@@ -260,7 +269,7 @@ TEST_F(LogTest, MissedInHardModeCostsALifeAndABlastButKeepsTheCombo) {
 }
 
 TEST_F(LogTest, BothBlastSoundsComeUp) {
-    Difficulty = 2;
+    Difficulty = Level::Hard;
     for (int pick = 0; pick < 2; ++pick) {
         pool.Init();
         Obj_wood_C* log = SpawnLog();
@@ -274,7 +283,7 @@ TEST_F(LogTest, BothBlastSoundsComeUp) {
 }
 
 TEST_F(LogTest, ACutLogIsNeverMissed) {
-    for (int difficulty : {1, 2}) {
+    for (Level difficulty : {Level::Normal, Level::Hard}) {
         pool.Init();
         Difficulty = difficulty;
         Obj_wood_C* log = SpawnLog();
@@ -359,15 +368,16 @@ TEST_F(LogTest, DrawsWholeThenHalvesFlashNumberAndRank) {
 TEST_F(LogTest, RankAndPictureByTierSquirrelAndVariant) {
     LoadTinyImages();
     struct Case {
-        int tier, squirrel, variant;
+        int tier, squirrel;
+        Variant variant;
         const char* lower;
         const char* upper;
         const char* rank;  // nullptr: none drawn
     } cases[] = {
-        {0, 0, 0, "fall_wood_sita.png", "fall_wood_ue.png", nullptr},
-        {1, 1, 0, "fall_wood_sita_risu.png", "fall_wood_ue.png", "rank_ka.png"},
-        {2, 0, 1, "fall_zrb_wood_sita.png", "fall_zrb_wood_ue.png", "rank_ryou.png"},
-        {3, 1, 1, "fall_zrb_wood_sita.png", "fall_zrb_wood_ue.png", "rank_yu.png"},
+        {0, 0, Variant::Normal, "fall_wood_sita.png", "fall_wood_ue.png", nullptr},
+        {1, 1, Variant::Normal, "fall_wood_sita_risu.png", "fall_wood_ue.png", "rank_ka.png"},
+        {2, 0, Variant::Zorbles, "fall_zrb_wood_sita.png", "fall_zrb_wood_ue.png", "rank_ryou.png"},
+        {3, 1, Variant::Zorbles, "fall_zrb_wood_sita.png", "fall_zrb_wood_ue.png", "rank_yu.png"},
     };
     for (const Case& c : cases) {
         Obj_wood_C* log = pool.logs[0];

@@ -1,5 +1,6 @@
 // Missiles: the blast when cut, who pays for it, and drawing.
 #include "ObjectsFixture.h"
+#include "match/MatchState.h"
 #include "platform/Random.h"
 
 namespace {
@@ -12,7 +13,7 @@ TEST_F(MissileTest, CuttingItSetsOffTheBlast) {
     P1SwingFrames = 8;
     Obj_mis_C* missile = SpawnMissile();
     PlaceFor(missile, 300);
-    P1State = PS_SWING;
+    P1State = Stance::Swing;
     P1BladeOut = 1;
     SeedWhere([] { return plat::Rand(1) == 0; });
     missile->Update();
@@ -20,15 +21,15 @@ TEST_F(MissileTest, CuttingItSetsOffTheBlast) {
     EXPECT_EQ(ComboCount, 0);
     EXPECT_EQ(BlastTimerP1, 62);
     EXPECT_EQ(BlastTimerP2, 62);
-    EXPECT_EQ(P1State, PS_STUNNED);
-    EXPECT_EQ(P2State, PS_STUNNED);
+    EXPECT_EQ(P1State, Stance::Stunned);
+    EXPECT_EQ(P2State, Stance::Stunned);
     EXPECT_EQ(LivesLeft, 2);
     EXPECT_EQ(ScoreP1, 500u) << "one player pays with a life, not points";
     EXPECT_EQ(rec.sounds, (std::vector<std::string>{"stop bom32.wav", "play bom32.wav"}));
     EXPECT_EQ(missile->active, 1) << "it falls on unseen";
 
     // Never twice, even with a blade in it again.
-    P1State = PS_RAPID;
+    P1State = Stance::Rapid;
     ComboCount = 3;
     rec.Clear();
     missile->Update();
@@ -52,7 +53,7 @@ TEST_F(MissileTest, OnlyInsideTheZone) {
 }
 
 TEST_F(MissileTest, FallingThroughUncutCostsNothing) {
-    for (int difficulty : {1, 2}) {
+    for (Level difficulty : {Level::Normal, Level::Hard}) {
         pool.Init();
         Difficulty = difficulty;
         ComboCount = 4;
@@ -80,13 +81,13 @@ class MissileCostTest : public ObjectsTest, public ::testing::WithParamInterface
 
 TEST_P(MissileCostTest, TwoPlayersLoseATenthByTheLongerSwing) {
     const CostCase& c = GetParam();
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     ScoreP1 = c.s1;
     ScoreP2 = c.s2;
     Obj_mis_C* missile = SpawnMissile();
     PlaceFor(missile, 300);
     // Player two's blade touches it; the swing counts decide who pays.
-    P2State = PS_RAPID;
+    P2State = Stance::Rapid;
     P1SwingFrames = c.a;
     P2SwingFrames = c.b;
     missile->Update();
@@ -119,7 +120,7 @@ TEST_F(MissileTest, DrawnByVariantAndNotOnceCut) {
     missile->x = 400.9;
     missile->y = -20.5;
     missile->Draw();
-    CreatureVariant = 1;
+    CreatureVariant = Variant::Zorbles;
     missile->Draw();
     EXPECT_EQ(rec.draws, nlohmann::json::parse(R"([["rot","fall_missile.png",400,-20,1.0,0.0,true],
                                                     ["rot","fall_zrb_missile.png",400,-20,1.0,0.0,true]])"));

@@ -38,12 +38,12 @@ std::uint32_t SeedWhere(const std::function<bool()>& match) {
 
 void ObjectsTest::SetUp() {
     FrameRate = 60.0;
-    PlayMode = 0;
-    Difficulty = 1;
-    CreatureVariant = 0;
-    MatchPhase = 1;
-    P1State = PS_READY;
-    P2State = PS_READY;
+    PlayMode = Mode::OnePlayer;
+    Difficulty = Level::Normal;
+    CreatureVariant = Variant::Normal;
+    MatchPhase = Phase::Play;
+    P1State = Stance::Ready;
+    P2State = Stance::Ready;
     P1BladeOut = P2BladeOut = 0;
     P1SwingFrames = P2SwingFrames = 0;
     ComboCount = 0;

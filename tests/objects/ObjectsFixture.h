@@ -42,10 +42,10 @@ protected:
     }
 
     // Player one cutting (rapid), or nobody.
-    static void P1Cuts() { P1State = PS_RAPID; }
+    static void P1Cuts() { P1State = Stance::Rapid; }
     static void NobodyCuts() {
-        P1State = PS_READY;
-        P2State = PS_READY;
+        P1State = Stance::Ready;
+        P2State = Stance::Ready;
         P1BladeOut = 0;
         P2BladeOut = 0;
     }

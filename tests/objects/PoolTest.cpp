@@ -1,6 +1,7 @@
 // The pool: its slots, the pacing value, the chance roll, blocking, the kind roll and
 // TargetInZone.
 #include "ObjectsFixture.h"
+#include "match/MatchState.h"
 #include "platform/Random.h"
 #include "shell/Input.h"
 
@@ -44,7 +45,7 @@ class PacingTest : public ObjectsTest, public ::testing::WithParamInterface<Paci
 
 TEST_P(PacingTest, BaseMinusDrawPlusComboWithFloor) {
     const PacingCase& c = GetParam();
-    MatchPhase = 0;  // no spawn draws
+    MatchPhase = Phase::Ready;  // no spawn draws
     ComboCount = c.combo;
     pool.frameCount = c.frameCountBefore;
     SeedWhere([&] { return plat::Rand(4) == c.r; });
@@ -120,19 +121,19 @@ TEST_F(PoolTest, TheIKeyForcesOnlyTheChanceRollOnItsFirstFrame) {
 
 TEST_F(PoolTest, NothingSpawnsOutsidePlayEvenWithI) {
     KeyHold[KEY_I] = 1;
-    for (int phase : {0, 2}) {
+    for (Phase phase : {Phase::Ready, Phase::Finished}) {
         MatchPhase = phase;
         for (int i = 0; i < 50; ++i) pool.Update();
-        EXPECT_EQ(LiveCount(), 0) << "phase " << phase;
+        EXPECT_EQ(LiveCount(), 0) << "phase " << static_cast<int>(phase);
     }
-    MatchPhase = 1;
+    MatchPhase = Phase::Play;
     pool.Update();
     EXPECT_EQ(LiveCount(), 1);
 }
 
 TEST_F(PoolTest, OnlyPlayTakesTheSpawnDraws) {
     // In the countdown the pool draws the pacing number only.
-    MatchPhase = 0;
+    MatchPhase = Phase::Ready;
     plat::SeedRandom(9);
     pool.Update();
     const int next = plat::Rand(1000000);
@@ -192,7 +193,7 @@ class KindTest : public ObjectsTest, public ::testing::WithParamInterface<KindCa
 TEST_P(KindTest, KindRollPicksTheKind) {
     const KindCase& c = GetParam();
     pool.pacing = 7.5;
-    PlayMode = 2;
+    PlayMode = Mode::TwoPlayers;
     KeyHold[KEY_I] = 1;
     SeedWhere([&] {
         plat::Rand(500);
@@ -291,7 +292,7 @@ TEST_F(PoolTest, AFullKindSpawnsNothingEvenWithOtherKindsFree) {
 }
 
 TEST_F(PoolTest, TargetInZoneIsAnyLiveObjectInItsWindow) {
-    MatchPhase = 0;
+    MatchPhase = Phase::Ready;
     Obj_wood_C* log = SpawnLog();
     Obj_mis_C* missile = nullptr;
     log->y = 900;  // below the window
@@ -314,7 +315,7 @@ TEST_F(PoolTest, TargetInZoneIsAnyLiveObjectInItsWindow) {
 }
 
 TEST_F(PoolTest, ObjectsFallPastTheBottomAndFreeTheirSlots) {
-    MatchPhase = 0;
+    MatchPhase = Phase::Ready;
     Obj_wood_C* log = SpawnLog();
     log->y = 1190;
     log->speed = 10;
@@ -352,7 +353,7 @@ TEST_F(PoolTest, DrawOrderIsByIndexZorbleMissileLog) {
 
 TEST_F(PoolTest, MotionFollowsTheFrameRateButTheSpeedStepDoesNot) {
     FrameRate = 30.0;
-    MatchPhase = 0;
+    MatchPhase = Phase::Ready;
     Obj_mis_C* missile = SpawnMissile();
     missile->y = 0;
     missile->speed = 10;

@@ -6,6 +6,7 @@
 
 #include "MenuKeys.h"
 #include "SimRun.h"
+#include "match/MatchState.h"
 
 using nlohmann::json;
 
@@ -127,8 +128,8 @@ TEST(ObjectScenario, CutMissileStunsBothAndCostsALife) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json& line = At(run, 293);
     EXPECT_EQ(Slot0(line, "missile")["cut"], 1);
-    EXPECT_EQ(line["P1State"], 4);
-    EXPECT_EQ(line["P2State"], 4);
+    EXPECT_EQ(line["P1State"], Stance::Stunned);
+    EXPECT_EQ(line["P2State"], Stance::Stunned);
     EXPECT_EQ(line["BlastTimerP1"], 61);  // 62, and the match has counted it down once
     EXPECT_EQ(line["LivesLeft"], 2);
     EXPECT_TRUE(Played(line, "bom32.wav") || Played(line, "bom34.wav"));

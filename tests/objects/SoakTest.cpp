@@ -14,6 +14,8 @@
 #include <string>
 
 #include "MenuKeys.h"
+#include "match/MatchState.h"
+#include "shell/SYSTEM_C.h"
 
 using nlohmann::json;
 
@@ -67,8 +69,8 @@ public:
         const int pass = line["pass"];
         SCOPED_TRACE("pass " + std::to_string(pass));
         CheckObjects(line);
-        if (has_ && prev_["SceneState"] == 1 && line["SceneState"] == 1) CheckMatchStep(line);
-        if (has_ && prev_["SceneState"] != 1 && line["SceneState"] == 1) ++seen.retries;
+        if (has_ && prev_["SceneState"] == Scene::Match && line["SceneState"] == Scene::Match) CheckMatchStep(line);
+        if (has_ && prev_["SceneState"] != Scene::Match && line["SceneState"] == Scene::Match) ++seen.retries;
         prev_ = line;
         has_ = true;
     }
@@ -94,7 +96,7 @@ private:
         static const std::map<std::string, int> kOrder = {{"zorble", 0}, {"missile", 1}, {"log", 2}};
         std::map<std::string, int> perKind;
         int target = 0, lastKey = -1;
-        const double x = line["PlayMode"] == 0 ? 200.0 : 400.0;
+        const double x = line["PlayMode"] == Mode::OnePlayer ? 200.0 : 400.0;
         for (const json& o : objects) {
             const std::string kind = o["kind"];
             ASSERT_TRUE(kOrder.count(kind)) << o;
@@ -130,7 +132,7 @@ private:
         }
         if (z["penalised"] == 1) {
             EXPECT_EQ(cutCount, 0) << z;
-            EXPECT_EQ(line["Difficulty"], 2) << z;
+            EXPECT_EQ(line["Difficulty"], Level::Hard) << z;
         }
         std::set<int> indices;
         for (const json& f : z["fragments"]) {
@@ -181,7 +183,7 @@ private:
             EXPECT_GE(blasts, 1) << score;
             EXPECT_EQ(now, static_cast<std::uint32_t>(0.9 * static_cast<double>(before))) << score;
         }
-        if (line["PlayMode"] == 0) {
+        if (line["PlayMode"] == Mode::OnePlayer) {
             EXPECT_EQ(line["ScoreP2"], 0);
         }
         // The combo grows by cuts and only ever falls to nothing.
@@ -203,7 +205,7 @@ private:
                 ++spawned;
                 // Spawned during play, at the pacing value, past every object that holds
                 // spawns back.
-                EXPECT_EQ(prev_["MatchPhase"], 1) << o;
+                EXPECT_EQ(prev_["MatchPhase"], Phase::Play) << o;
                 EXPECT_EQ(o["speed"], line["pool"]["pacing"]) << o;
                 for (const json& other : line["objects"]) {
                     if (&other == &o) continue;

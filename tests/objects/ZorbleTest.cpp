@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ObjectsFixture.h"
+#include "match/MatchState.h"
 #include "platform/Random.h"
 
 namespace {
@@ -176,7 +177,7 @@ TEST_F(ZorbleTest, WhenEveryFragmentIsFlyingAnEvenFrameStillStepsTheCombo) {
 }
 
 TEST_F(ZorbleTest, APauseKeepsTheCountAndCuttingResumesIt) {
-    Difficulty = 2;
+    Difficulty = Level::Hard;
     Obj_zob_C* zorble = SpawnZorble();
     PlaceFor(zorble, 140);
     P1Cuts();
@@ -206,13 +207,13 @@ TEST_F(ZorbleTest, TwoPlayerFragmentsScoreForEverySwingingPlayer) {
     } cases[] = {{3, 5, 15, 15}, {3, 0, 15, 0}, {0, 7, 0, 15}};
     for (const Case& c : cases) {
         pool.Init();
-        PlayMode = 2;
+        PlayMode = Mode::TwoPlayers;
         ScoreP1 = ScoreP2 = 0;
         ComboCount = 0;
         Obj_zob_C* zorble = SpawnZorble();
         PlaceFor(zorble, 200);
         zorble->cutCount = 1;
-        P1State = PS_RAPID;
+        P1State = Stance::Rapid;
         P1SwingFrames = c.a;
         P2SwingFrames = c.b;
         zorble->Update();
@@ -243,14 +244,14 @@ TEST_F(ZorbleTest, CutSoundsEveryTenthFrameFromTheFour) {
 
 struct PenaltyCase {
     double y;
-    int difficulty;
+    Level difficulty;
     int cutCount;
     bool penalised;
 };
 
 void PrintTo(const PenaltyCase& c, std::ostream* os) {
     os->precision(17);
-    *os << "y " << c.y << ", difficulty " << c.difficulty << ", cut frames " << c.cutCount;
+    *os << "y " << c.y << ", difficulty " << static_cast<int>(c.difficulty) << ", cut frames " << c.cutCount;
 }
 
 class ZorblePenaltyTest : public ObjectsTest, public ::testing::WithParamInterface<PenaltyCase> {};
@@ -269,8 +270,8 @@ TEST_P(ZorblePenaltyTest, HardModeCostsALifeOncePast735_8) {
     EXPECT_EQ(LivesLeft, c.penalised ? 2 : 3);
     EXPECT_EQ(BlastTimerP1, c.penalised ? 62 : 0);
     EXPECT_EQ(BlastTimerP2, c.penalised ? 62 : 0);
-    EXPECT_EQ(P1State, c.penalised ? PS_STUNNED : PS_READY);
-    EXPECT_EQ(P2State, c.penalised ? PS_STUNNED : PS_READY);
+    EXPECT_EQ(P1State, c.penalised ? Stance::Stunned : Stance::Ready);
+    EXPECT_EQ(P2State, c.penalised ? Stance::Stunned : Stance::Ready);
     EXPECT_EQ(ComboCount, 6);
     if (c.penalised) {
         EXPECT_EQ(rec.sounds, (std::vector<std::string>{"stop bom32.wav", "play bom32.wav"}));
@@ -285,10 +286,12 @@ TEST_P(ZorblePenaltyTest, HardModeCostsALifeOncePast735_8) {
 const double kAbove = std::nextafter(735.8000000000001, 1000.0);
 
 INSTANTIATE_TEST_SUITE_P(Table, ZorblePenaltyTest,
-                         ::testing::Values(PenaltyCase{735.8, 2, 0, false},
-                                           PenaltyCase{735.8000000000001, 2, 0, false},
-                                           PenaltyCase{kAbove, 2, 0, true}, PenaltyCase{900, 2, 0, true},
-                                           PenaltyCase{900, 1, 0, false}, PenaltyCase{900, 2, 1, false}));
+                         ::testing::Values(PenaltyCase{735.8, Level::Hard, 0, false},
+                                           PenaltyCase{735.8000000000001, Level::Hard, 0, false},
+                                           PenaltyCase{kAbove, Level::Hard, 0, true},
+                                           PenaltyCase{900, Level::Hard, 0, true},
+                                           PenaltyCase{900, Level::Normal, 0, false},
+                                           PenaltyCase{900, Level::Hard, 1, false}));
 
 TEST_F(ZorbleTest, InZoneAndTargetStayAfterTheBurst) {
     Obj_zob_C* zorble = SpawnZorble();

@@ -49,7 +49,7 @@ int PlayByScript(int pass) {
 void StartCounting() { alloc_count::Start(); }
 void CountPass(bool) {
     ++g_passesRun;
-    if (SceneState >= 0 && SceneState < 3) g_sceneSeen[SceneState] = true;
+    g_sceneSeen[static_cast<int>(SceneState)] = true;
 }
 
 // Runs in the built game's folder when its data are there, so every image and sound loads.

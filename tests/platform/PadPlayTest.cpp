@@ -106,19 +106,19 @@ protected:
     static const Title_C& Title() { return *g_System->titleScene; }
 
     // The title faded in, its keys looked at; then into a match by the pad's A and d-pad.
-    void StartMatch(SDL_Joystick* pad, int mode) {
+    void StartMatch(SDL_Joystick* pad, Mode mode) {
         ASSERT_TRUE(Until([] { return Title().fade > 254; }));
         Step();
         Tap(pad, SDL_CONTROLLER_BUTTON_A);  // start
-        if (mode == MODE_TWO_PLAYERS) Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        if (mode == Mode::TwoPlayers) Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         Tap(pad, SDL_CONTROLLER_BUTTON_A);  // one player or two
-        if (mode == MODE_ONE_PLAYER) Tap(pad, SDL_CONTROLLER_BUTTON_A);  // normal
-        ASSERT_EQ(SceneState, SCENE_MATCH);
+        if (mode == Mode::OnePlayer) Tap(pad, SDL_CONTROLLER_BUTTON_A);  // normal
+        ASSERT_EQ(SceneState, Scene::Match);
         ASSERT_EQ(PlayMode, mode);
-        ASSERT_TRUE(Until([] { return MatchPhase == PHASE_PLAY && P1State == PS_READY; }));
+        ASSERT_TRUE(Until([] { return MatchPhase == Phase::Play && P1State == Stance::Ready; }));
     }
 
-    static bool BothReady() { return P1State == PS_READY && P2State == PS_READY; }
+    static bool BothReady() { return P1State == Stance::Ready && P2State == Stance::Ready; }
 
     SDL_Joystick* pads_[2] = {};
     std::filesystem::path scratch_;
@@ -170,29 +170,29 @@ TEST_F(PadPlay, DpadStickAndBackMoveTheTitleCursorAndAStartsOnePlayer) {
 
     Tap(pad, SDL_CONTROLLER_BUTTON_A);  // one player
     Tap(pad, SDL_CONTROLLER_BUTTON_A);  // normal
-    EXPECT_EQ(SceneState, SCENE_MATCH);
-    EXPECT_EQ(PlayMode, MODE_ONE_PLAYER);
-    EXPECT_EQ(Difficulty, DIFFICULTY_NORMAL);
+    EXPECT_EQ(SceneState, Scene::Match);
+    EXPECT_EQ(PlayMode, Mode::OnePlayer);
+    EXPECT_EQ(Difficulty, Level::Normal);
 
     // Any face button swings, and so does Z beside the pad.
-    ASSERT_TRUE(Until([] { return MatchPhase == PHASE_PLAY && P1State == PS_READY; }));
+    ASSERT_TRUE(Until([] { return MatchPhase == Phase::Play && P1State == Stance::Ready; }));
     for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_Y}) {
         Button(pad, b, true);
         Step();
-        EXPECT_NE(P1State, PS_READY) << SDL_GameControllerGetStringForButton(b);
+        EXPECT_NE(P1State, Stance::Ready) << SDL_GameControllerGetStringForButton(b);
         Button(pad, b, false);
-        ASSERT_TRUE(Until([] { return P1State == PS_READY; }));
+        ASSERT_TRUE(Until([] { return P1State == Stance::Ready; }));
     }
     Key(SDL_SCANCODE_Z, true);
     Step();
-    EXPECT_NE(P1State, PS_READY);
+    EXPECT_NE(P1State, Stance::Ready);
     Key(SDL_SCANCODE_Z, false);
 }
 
 TEST_F(PadPlay, TwoPadsPlayTwoPlayersBesideTheKeyboardAndOnePulledOutLetsGo) {
     SDL_Joystick* first = PlugIn();
     SDL_Joystick* second = PlugIn();
-    StartMatch(first, MODE_TWO_PLAYERS);
+    StartMatch(first, Mode::TwoPlayers);
     ASSERT_TRUE(Until(BothReady));
     const Player_C& p1 = *g_System->matchScene->player1;
     const Player2_C& p2 = *g_System->matchScene->player2;
@@ -220,8 +220,8 @@ TEST_F(PadPlay, TwoPadsPlayTwoPlayersBesideTheKeyboardAndOnePulledOutLetsGo) {
         for (SDL_Joystick* pad : s.pads) Button(pad, SDL_CONTROLLER_BUTTON_A, true);
         if (s.key != SDL_SCANCODE_UNKNOWN) Key(s.key, true);
         Step();
-        EXPECT_EQ(P2State != PS_READY, s.left);
-        EXPECT_EQ(P1State != PS_READY, s.right);
+        EXPECT_EQ(P2State != Stance::Ready, s.left);
+        EXPECT_EQ(P1State != Stance::Ready, s.right);
         for (SDL_Joystick* pad : s.pads) Button(pad, SDL_CONTROLLER_BUTTON_A, false);
         if (s.key != SDL_SCANCODE_UNKNOWN) Key(s.key, false);
     }
@@ -240,8 +240,8 @@ TEST_F(PadPlay, TwoPadsPlayTwoPlayersBesideTheKeyboardAndOnePulledOutLetsGo) {
     Key(SDL_SCANCODE_RSHIFT, true);
     Tap(first, SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(KeyHold[KEY_RSHIFT], 2);
-    EXPECT_NE(P1State, PS_READY);
-    EXPECT_NE(P2State, PS_READY);
+    EXPECT_NE(P1State, Stance::Ready);
+    EXPECT_NE(P2State, Stance::Ready);
     Key(SDL_SCANCODE_RSHIFT, false);
 }
 

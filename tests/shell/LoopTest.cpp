@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "SimRun.h"
+#include "match/MatchState.h"
+#include "shell/SYSTEM_C.h"
 
 // An empty folder to run the game in: no data folder, no data.dat.
 static std::string EmptyFolder() {
@@ -20,9 +22,9 @@ TEST(Loop, StartUpLeavesTheTitleWithItsMusicPlaying) {
     ASSERT_EQ(run.lines.size(), 2u);
     const auto& start = run.lines[0];
     EXPECT_EQ(start["pass"], 0);
-    EXPECT_EQ(start["SceneState"], 0);
-    EXPECT_EQ(start["PlayMode"], 0);
-    EXPECT_EQ(start["Difficulty"], 1);
+    EXPECT_EQ(start["SceneState"], Scene::Title);
+    EXPECT_EQ(start["PlayMode"], Mode::OnePlayer);
+    EXPECT_EQ(start["Difficulty"], Level::Normal);
     EXPECT_EQ(start["sounds"], nlohmann::json::parse(R"([["loop",24,"BGM_003.mp3"]])"));
     EXPECT_EQ(run.Final(), nlohmann::json::parse(R"({"end":"passes","exit":0,"passes":0})"));
 }
@@ -64,5 +66,5 @@ TEST(Loop, AGameWithNoDataStillPlaysThroughToTheResultScreen) {
     SimRun run = RunSim("20 +Z\n21 -Z\n30 +DOWN\n31 -DOWN\n40 +Z\n41 -Z\n",
                         "--passes 4200 --data " + EmptyFolder());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ((*run.Pass(4200))["SceneState"], 2);
+    EXPECT_EQ((*run.Pass(4200))["SceneState"], Scene::Result);
 }

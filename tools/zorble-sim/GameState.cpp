@@ -15,10 +15,17 @@
 
 namespace {
 
+// A named state goes into the trace as its fixed number.
+template <typename State>
+int Number(State s) {
+    return static_cast<int>(s);
+}
+
 void AppendShared(Json& j) {
-    j.Field("SceneState", SceneState).Field("PlayMode", PlayMode).Field("Difficulty", Difficulty);
-    j.Field("CreatureVariant", CreatureVariant).Field("MatchPhase", MatchPhase);
-    j.Field("P1State", P1State).Field("P2State", P2State).Field("ComboCount", ComboCount);
+    j.Field("SceneState", Number(SceneState)).Field("PlayMode", Number(PlayMode));
+    j.Field("Difficulty", Number(Difficulty)).Field("CreatureVariant", Number(CreatureVariant));
+    j.Field("MatchPhase", Number(MatchPhase)).Field("P1State", Number(P1State));
+    j.Field("P2State", Number(P2State)).Field("ComboCount", ComboCount);
     j.Field("LivesLeft", LivesLeft).Field("ScoreP1", static_cast<long long>(ScoreP1));
     j.Field("ScoreP2", static_cast<long long>(ScoreP2)).Field("TimeLeft", TimeLeft);
     j.Field("FrameRate", FrameRate).Field("BlastTimerP1", BlastTimerP1);
