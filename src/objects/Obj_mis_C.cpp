@@ -10,22 +10,14 @@ int Obj_mis_C::Init() {
 }
 
 void Obj_mis_C::Launch(double fallSpeed, double atX, double atY) {
-    speed = fallSpeed;
-    x = atX;
-    y = atY;
-    active = 1;
+    Obj_base_C::Launch(fallSpeed, atX, atY);
     cut = 0;
-    zoneTop = objrules::kZoneTop;
-    zoneBottom = objrules::kZoneBottom;
 }
 
 int Obj_mis_C::Update() {
-    const double k = 60 / FrameRate;
+    Fall(FrameFactor());
 
-    objrules::Fall(y, speed, k);
-    if (y > objrules::kFallenOut) active = 0;  // the rest of the frame still runs
-
-    if (objrules::InCuttingZone(y, zoneTop, zoneBottom) && cut == 0 && objrules::AnyoneCutting()) {
+    if (InCuttingZone() && cut == 0 && objrules::AnyoneCutting()) {
         cut = 1;
         ComboCount = 0;
         objrules::SetOffBlast();
@@ -39,7 +31,7 @@ int Obj_mis_C::Update() {
     }
 
     // A cut missile falls on unseen and still counts as a target while in the window.
-    inZone = objrules::InTargetWindow(y, speed, zoneTop, zoneBottom) ? 1 : 0;
+    MarkTarget();
     return 0;
 }
 

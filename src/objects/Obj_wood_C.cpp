@@ -17,9 +17,6 @@ constexpr double kSharedFactor[4] = {1.0, 0.325, 0.5, 0.75};
 constexpr Snd kTierSound[4] = {SE_bosu05_tier0, SE_bosu05_tier1, SE_bosu04, SE_bosu03};
 constexpr Img kRankImage[4] = {IMG_COUNT, IMG_rank_ka, IMG_rank_ryou, IMG_rank_yu};
 
-// The middle of the zone the logs are spawned with; the tiers are measured from it.
-constexpr int kZoneMiddle = 311;
-
 }  // namespace
 
 int Obj_wood_C::Init() {
@@ -31,24 +28,18 @@ int Obj_wood_C::Init() {
 }
 
 void Obj_wood_C::Launch(double fallSpeed, double atX, double atY) {
-    speed = fallSpeed;
-    x = atX;
-    y = atY;
-    active = 1;
+    Obj_base_C::Launch(fallSpeed, atX, atY);
     cut = 0;
     framesSinceCut = 0;
     settled = 0;
-    zoneTop = objrules::kZoneTop;
-    zoneBottom = objrules::kZoneBottom;
 }
 
 int Obj_wood_C::Update() {
-    const double k = 60 / FrameRate;
+    const double k = FrameFactor();
 
-    objrules::Fall(y, speed, k);
-    if (y > objrules::kFallenOut) active = 0;  // the rest of the frame still runs
+    Fall(k);
 
-    if (objrules::InCuttingZone(y, zoneTop, zoneBottom) && cut == 0 && objrules::AnyoneCutting()) Cut();
+    if (InCuttingZone() && cut == 0 && objrules::AnyoneCutting()) Cut();
 
     if (cut == 1) {
         ++framesSinceCut;
@@ -60,7 +51,7 @@ int Obj_wood_C::Update() {
         lowerY += lowerVy * k;
     }
 
-    inZone = objrules::InTargetWindow(y, speed, zoneTop, zoneBottom) ? 1 : 0;
+    MarkTarget();
 
     // Let through uncut: in hard mode a life and a blast, and the combo survives;
     // otherwise the combo is lost. Either way only once per log.
@@ -85,7 +76,7 @@ void Obj_wood_C::Cut() {
     ++ComboCount;
 
     const int step = (zoneBottom - zoneTop) / 6;
-    int d = static_cast<int>(std::fabs(kZoneMiddle - y));
+    int d = static_cast<int>(std::fabs(objrules::kZoneMiddle - y));
     for (int n = 3; n > 0; --n) {
         if (d <= step) {
             tier = n;

@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/Cbase_C.h"
+#include "objects/Obj_base_C.h"
 
-class Obj_wood_C final : public Cbase_C {
+class Obj_wood_C final : public Obj_base_C {
 public:
     int Update() override;
     int Draw() override;
@@ -17,12 +17,8 @@ private:
     void Cut();  // scores the cut and launches the halves
 
 public:
-    double x = 0, y = 0;  // centre of the whole log
     int framesSinceCut = 0;
-    double speed = 0;
     std::uint8_t cut = 0;
-    std::uint8_t active = 0;
-    std::uint8_t inZone = 0;
     std::uint8_t settled = 0;  // cut, penalised or counted as missed: the miss rules act once
     double upperX = 0, upperY = 0, upperVx = 0, upperVy = 0;
     double lowerX = 0, lowerY = 0, lowerVx = 0, lowerVy = 0;
@@ -30,5 +26,4 @@ public:
     double flashAngle = 0;
     int tier = 0;  // height tier of the cut, 3 nearest the middle of the zone
     std::uint8_t squirrel = 0;
-    int zoneTop = 0, zoneBottom = 0;
 };

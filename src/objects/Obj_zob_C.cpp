@@ -31,10 +31,7 @@ int Obj_zob_C::Init() {
 }
 
 void Obj_zob_C::Launch(double fallSpeed, double atX, double atY) {
-    speed = fallSpeed;
-    x = atX;
-    y = atY;
-    active = 1;
+    Obj_base_C::Launch(fallSpeed, atX, atY);
     beingCut = 0;
     burst = 0;
     cutCount = 0;
@@ -44,15 +41,13 @@ void Obj_zob_C::Launch(double fallSpeed, double atX, double atY) {
 }
 
 int Obj_zob_C::Update() {
-    const double k = 60 / FrameRate;
+    const double k = FrameFactor();
 
-    // Hammered, it crawls at a twentieth of its speed and does not gather pace.
     if (beingCut == 1) {
-        y += speed * k / 20;
+        Crawl(k);
     } else {
-        objrules::Fall(y, speed, k);
+        Fall(k);
     }
-    if (y > objrules::kFallenOut) active = 0;  // the rest of the frame still runs
 
     // Fragments move whole pixels per frame; only their gravity follows the frame rate.
     for (Fragment& f : fragments) {
@@ -63,8 +58,7 @@ int Obj_zob_C::Update() {
         if (f.y > objrules::kFallenOut) f.active = 0;
     }
 
-    if (objrules::InCuttingZone(y, objrules::kZoneTop, objrules::kZoneBottom) && burst == 0 &&
-        objrules::AnyoneCutting()) {
+    if (InCuttingZone() && burst == 0 && objrules::AnyoneCutting()) {
         if (beingCut == 0) beingCut = 1;
         if (cutCount > kBurstAfter) {
             beingCut = 0;
@@ -99,7 +93,7 @@ int Obj_zob_C::Update() {
     }
 
     // A burst zorble still counts as a target while its unseen body is in the window.
-    inZone = objrules::InTargetWindow(y, speed, objrules::kZoneTop, objrules::kZoneBottom) ? 1 : 0;
+    MarkTarget();
 
     if (y > kPenaltyLine && Difficulty == Level::Hard && cutCount == 0 && penalised == 0) {
         objrules::SetOffBlast();

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/Cbase_C.h"
+#include "objects/Obj_base_C.h"
 
 struct Fragment {
     std::uint8_t active = 0;
@@ -13,7 +13,7 @@ struct Fragment {
 
 constexpr int kFragments = 100;
 
-class Obj_zob_C final : public Cbase_C {
+class Obj_zob_C final : public Obj_base_C {
 public:
     int Update() override;
     int Draw() override;
@@ -23,13 +23,9 @@ public:
     void Launch(double speed, double x, double y);
     void SpawnFragment();
 
-    double x = 0, y = 0;  // centre of the body
-    double speed = 0;     // pixels per sixtieth of a second
     std::uint8_t beingCut = 0;
     std::uint8_t burst = 0;
-    std::uint8_t active = 0;
     int cutCount = 0;  // cut frames over the whole fall
-    std::uint8_t inZone = 0;
     Fragment fragments[kFragments];
     int fadeFrames = 0;  // frames since the burst
     std::uint8_t penalised = 0;
