@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
+#include <string>
+#include <vector>
 
 #include "FakeData.h"
 #include "Recorder.h"
@@ -11,6 +12,9 @@
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
 #include "objects/ObjectMgr_C.h"
+#include "objects/Obj_mis_C.h"
+#include "objects/Obj_wood_C.h"
+#include "objects/Obj_zob_C.h"
 #include "platform/Random.h"
 #include "shell/Input.h"
 
@@ -190,38 +194,72 @@ TEST_F(MatchTest, BlastTimersCountDownAndPlayerOnesDrivesTheOverlay) {
     EXPECT_EQ(BlastTimerP2, 0);
 }
 
-TEST_F(MatchTest, DrawOrderTwoPlayersInPlay) {
-    PlayMode = Mode::TwoPlayers;
-    match.Init();
-    MatchPhase = Phase::Play;
-    P1State = P2State = Stance::Ready;
-    TimeLeft = 60.0;
-    match.frameCount = 0;
-    match.Draw();
-    ASSERT_GE(rec.lines.size(), 10u);
-    const std::vector<std::string> head(rec.lines.begin(), rec.lines.begin() + 10);
-    EXPECT_EQ(head, (std::vector<std::string>{
-                        "img back_01.png 0 0 1", "blend add 255", "img back_cloud_left.png -50 0 1",
-                        "img back_cloud_right.png 50 0 1", "blend none 255", "img cliff_01.png 527 449 1",
-                        "img cliff_01_2.png -93 449 1", "cell player.png 0 305 150 1",
-                        "cell player_2.png 0 -140 150 1",
-                        "text FontSmall 20 15 0点 255 255 255"}));
-    EXPECT_EQ(rec.lines.size(), 12u);  // the clock and player one's score close it; no caption
-}
+// Later draws cover earlier ones. Back to front a player must see: the sky, the clouds
+// lightening it, the cliffs, the falling objects, the swordsmen in front of them, the display,
+// the caption, and a blast over everything.
+TEST_F(MatchTest, EachLayerCoversTheOnesBehindIt) {
+    struct Case {
+        const char* name;
+        Mode mode;
+        Phase phase;
+        std::vector<std::string> layers;  // the start of each layer's first line, back to front
+    };
+    const Case cases[] = {
+        {"two players in play",
+         Mode::TwoPlayers,
+         Phase::Play,
+         {"img back_01.png 0 0", "img back_cloud_left.png", "img back_cloud_right.png", "img cliff_01.png 527 449",
+          "img cliff_01_2.png -93 449", "rot fall_wood.png", "cell player.png 0 305 150",
+          "cell player_2.png 0 -140 150", "text FontSmall 20 15 0点", "cell bom_ani.png 2 0 0"}},
+        {"one player finished",
+         Mode::OnePlayer,
+         Phase::Finished,
+         {"img back_01.png 0 0", "img back_cloud_left.png", "img back_cloud_right.png", "img cliff_01.png 427 449",
+          "rot fall_wood.png", "img player_missile.png 165 150", "text FontSmall", "rot moji_end.png 300 300",
+          "cell bom_ani.png 2 0 0"}},
+        {"one player ready",
+         Mode::OnePlayer,
+         Phase::Ready,
+         {"img back_01.png 0 0", "img back_cloud_left.png", "img back_cloud_right.png", "img cliff_01.png 427 449",
+          "rot fall_wood.png", "cell player.png", "text FontSmall", "rot ready.png 300 300", "cell bom_ani.png 2 0 0"}},
+    };
+    const std::vector<std::string> captions = {"rot ready.png", "rot ready_go.png", "rot moji_end.png"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayMode = c.mode;
+        match.Init();
+        MatchPhase = c.phase;
+        P1State = P2State = c.phase == Phase::Play ? Stance::Ready : Stance::Inactive;
+        match.objects->logs[0]->Launch(5, 400.0, 300.0);
+        BlastTimerP1 = 40;
+        rec.Clear();
+        match.Draw();
 
-TEST_F(MatchTest, DrawOrderOnePlayerFinished) {
-    PlayMode = Mode::OnePlayer;
-    match.Init();
-    MatchPhase = Phase::Finished;
-    LivesLeft = 0;
-    BlastTimerP1 = 40;
-    match.Draw();
-    ASSERT_EQ(rec.lines.size(), 10u);
-    EXPECT_EQ(rec.lines[5], "img cliff_01.png 427 449 1");
-    EXPECT_EQ(rec.lines[6], "img player_missile.png 165 150 1");
-    EXPECT_EQ(rec.lines[7].rfind("text FontSmall ", 0), 0u);
-    EXPECT_EQ(rec.lines[8], "rot moji_end.png 300 300 1 0 1");
-    EXPECT_EQ(rec.lines[9], "cell bom_ani.png 2 0 0 1");
+        auto first = [&](const std::string& start) {
+            for (std::size_t i = 0; i < rec.lines.size(); ++i)
+                if (rec.lines[i].rfind(start, 0) == 0) return static_cast<int>(i);
+            return -1;
+        };
+        int behind = -1;
+        for (const std::string& layer : c.layers) {
+            const int at = first(layer);
+            EXPECT_GT(at, behind) << layer << " is missing or drawn under what should be behind it";
+            behind = std::max(behind, at);
+        }
+        // Only the clouds are drawn lightening; the cliffs are not.
+        auto blendBefore = [&](const std::string& layer) {
+            std::string blend;
+            for (int i = 0; i < first(layer); ++i)
+                if (rec.lines[i].rfind("blend ", 0) == 0) blend = rec.lines[i];
+            return blend;
+        };
+        EXPECT_EQ(blendBefore("img back_cloud_right.png"), "blend add 255");
+        EXPECT_EQ(blendBefore("img cliff_01.png"), "blend none 255");
+        // No caption but the phase's own.
+        for (const std::string& caption : captions)
+            if (std::find(c.layers.begin(), c.layers.end(), caption + " 300 300") == c.layers.end())
+                EXPECT_EQ(rec.CountDraws(caption), 0) << caption;
+    }
 }
 
 // The clouds sway in opposite directions; positions are truncated toward zero.
@@ -243,43 +281,47 @@ TEST_F(MatchTest, CloudPositions) {
     }
 }
 
-// The cry draws a number 0..2000 on every update; it sounds only in the creature variant.
-// The pool may draw its own numbers first, so the cry is every d-th output of the generator.
-TEST_F(MatchTest, RandomCryOnlyInTheCreatureVariant) {
-    const int kUpdates = 170;  // all within the ready countdown
-    auto predicted = [&](std::uint32_t seed, int d) {
-        std::mt19937 mt(seed);
-        std::vector<int> hits;
-        for (int u = 1; u <= kUpdates; ++u) {
-            std::uint32_t r = 0;
-            for (int i = 0; i < d; ++i) r = mt();
-            if (((static_cast<std::uint64_t>(r) * 2001) >> 32) == 1) hits.push_back(u);
-        }
-        return hits;
+// The creature variant's cry is heard now and then, about once in two thousand updates, and
+// restarts rather than overlaps; the normal game never hears it. Both games draw the same
+// numbers, so the same objects fall whichever is played.
+TEST_F(MatchTest, TheCryIsTheVariantsAloneAndChangesNothingThatFalls) {
+    const int kUpdates = 20000;  // one player, nobody swinging: no life is lost
+    struct Run {
+        int cries = 0;
+        std::vector<double> sky;  // where the live objects are, every hundredth update
     };
-    std::uint32_t seed = 1;
-    while (predicted(seed, 1).empty() || predicted(seed, 2).empty()) ++seed;
-
-    for (Variant variant : {Variant::Normal, Variant::Zorbles}) {
-        SCOPED_TRACE(static_cast<int>(variant));
-        plat::SeedRandom(seed);
+    auto play = [&](Variant variant) {
+        Run run;
+        plat::SeedRandom(7);
         PlayMode = Mode::OnePlayer;
+        Difficulty = Level::Normal;
         match.Init();
         CreatureVariant = variant;
-        std::vector<int> cries;
         for (int u = 1; u <= kUpdates; ++u) {
             rec.Clear();
             match.Update();
             if (Played("animal02.wav")) {
-                EXPECT_EQ(rec.sounds.front(), "stop animal02.wav");
-                cries.push_back(u);
+                ++run.cries;
+                EXPECT_EQ(rec.sounds.front(), "stop animal02.wav") << u;
+            }
+            if (u % 100 != 0) continue;
+            const ObjectMgr_C& pool = *match.objects;
+            for (int i = 0; i < kSlotsPerKind; ++i) {
+                if (pool.logs[i]->active == 1) run.sky.push_back(pool.logs[i]->y);
+                if (pool.missiles[i]->active == 1) run.sky.push_back(-pool.missiles[i]->y);
+                if (pool.zorbles[i]->active == 1) run.sky.push_back(10000 + pool.zorbles[i]->y);
             }
         }
-        if (variant == Variant::Normal)
-            EXPECT_TRUE(cries.empty());
-        else
-            EXPECT_TRUE(cries == predicted(seed, 1) || cries == predicted(seed, 2));
-    }
+        EXPECT_EQ(MatchPhase, Phase::Play);
+        return run;
+    };
+    const Run normal = play(Variant::Normal);
+    const Run zorbles = play(Variant::Zorbles);
+    EXPECT_EQ(normal.cries, 0);
+    EXPECT_GE(zorbles.cries, 3);
+    EXPECT_LE(zorbles.cries, 25);
+    EXPECT_GT(normal.sky.size(), 50u);
+    EXPECT_TRUE(normal.sky == zorbles.sky);
 }
 
 // Player one runs before the pool and hears last frame's TargetInZone; player two runs after
