@@ -39,7 +39,7 @@ int SYSTEM_C::Init() {
     matchScene = new GameMgr_C();
     titleScene = new Title_C();
     resultScene = new Result_C();
-    // PlayMode is still 2 here, so this first reset takes the two-player branch; the title's
+    // PlayMode is still two players here, so this first reset takes the two-player branch; the title's
     // Init right after sets the menu's values, and every match starts with a fresh Init.
     matchScene->Init();
     titleScene->Init();
