@@ -99,6 +99,8 @@ constexpr const char* kFontFace = "HGS創英角ﾎﾟｯﾌﾟ体";
 constexpr const char* kFontNames[FONT_COUNT] = {"FontLarge", "FontMedium", "FontSmall"};
 constexpr int kFontSizes[FONT_COUNT] = {90, 64, 48};
 constexpr int kFontTypes[FONT_COUNT] = {34, 34, 35};  // 2 anti-aliased | 32 8×8 sampling | 1 edge
+constexpr int kScreenFontSizes[SCREEN_FONT_COUNT] = {34, 23, 22};
+constexpr int kScreenFontType = 35;
 
 constexpr int kMaxCells = 5;
 constexpr int kCalmExplosionOpacity = 90;
@@ -147,6 +149,8 @@ const char* StripFileName(Strip id) { return g_stripNames[id]; }
 const char* SoundFileName(Snd id) { return BaseName(kSounds[id].path); }
 const char* FontName(Font id) { return kFontNames[id]; }
 FontRecipe FontRecipeOf(Font id) { return {kFontFace, kFontSizes[id], kFontTypes[id]}; }
+FontRecipe ScreenFontRecipe(ScreenFont id) { return {kFontFace, kScreenFontSizes[id], kScreenFontType}; }
+plat::Handle CreateScreenFont(ScreenFont id) { return plat::CreateFont(kFontFace, kScreenFontSizes[id], kScreenFontType); }
 int StripCells(Strip id) { return g_stripCells[id]; }
 
 void LoadImagesAndFonts() {

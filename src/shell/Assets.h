@@ -51,6 +51,12 @@ struct FontRecipe {
     int type;
 };
 FontRecipe FontRecipeOf(Font id);
+// The lettering of the shell's own screens (settings, controls, how to play, the menus' hints),
+// made when first needed. A font the game makes must be the catalogue's or one of these: the
+// browser has only these baked.
+enum ScreenFont : int { ScreenText, ScreenLineText, ScreenSmallText, SCREEN_FONT_COUNT };
+FontRecipe ScreenFontRecipe(ScreenFont id);
+plat::Handle CreateScreenFont(ScreenFont id);
 int StripCells(Strip id);
 
 // Start-up loading (images, strips and fonts; then sounds and music). Results are not tested.

@@ -19,10 +19,6 @@ SettingsScreen g_settingsScreen;
 
 namespace {
 
-constexpr const char* kFace = "HGS創英角ﾎﾟｯﾌﾟ体";
-constexpr int kFontSize = 34;
-constexpr int kFontType = 35;  // anti-aliased, 8×8 sampling, with an edge
-constexpr int kSmallFontSize = 22;
 constexpr int kShade = 190;    // how dark the game shows underneath
 constexpr int kTop = 120;
 constexpr int kRow = 42;
@@ -50,8 +46,8 @@ void SettingsScreen::Open() {
 }
 
 void SettingsScreen::MakeFonts() {
-    if (font_ < 0) font_ = plat::CreateFont(kFace, kFontSize, kFontType);
-    if (smallFont_ < 0) smallFont_ = plat::CreateFont(kFace, kSmallFontSize, kFontType);
+    if (font_ < 0) font_ = CreateScreenFont(ScreenText);
+    if (smallFont_ < 0) smallFont_ = CreateScreenFont(ScreenSmallText);
 }
 
 void SettingsScreen::DrawTitleHints(int level, int cursor) {

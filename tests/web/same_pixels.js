@@ -13,12 +13,20 @@ const { readPng } = require('./png.js');
 const [nativeSim, dataDir, webDir, scriptsDir] = process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorble-pixels-'));
 
+// Esc on the title, then Down to the Controls entry and Z: the settings screen and its
+// Controls page, every line of their text drawn.
+const taps = (first, keys) => keys.map((k, i) => `${first + 4 * i} +${k}\n${first + 4 * i + 1} -${k}`).join('\n');
+const settingsKeys = `${taps(40, ['ESCAPE'])}\n${taps(80, Array(7).fill('DOWN'))}\n${taps(140, ['Z'])}\n`;
+
 // The title, a busy two-player match with both swords hammered, its result; then one player
-// in English on a 144 Hz clock that wraps during the run.
+// in English on a 144 Hz clock that wraps during the run; then the settings screen in both
+// languages.
 const cases = [
   { script: 'two-player-to-quit.keys', options: { seed: 7, fps: 60 }, shots: [30, 1800, 4000] },
   { script: 'one-player-hard.keys', options: { seed: 3, fps: 144, 'clock-start': 4294960000, lang: 'en' },
     shots: [1500] },
+  { keys: settingsKeys, options: { seed: 5, fps: 60, 'settings-screen': true }, shots: [70, 160] },
+  { keys: settingsKeys, options: { seed: 5, fps: 60, 'settings-screen': true, lang: 'en' }, shots: [70, 160] },
 ];
 
 let failures = 0;
@@ -27,11 +35,14 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
+const keysOf = (c) => c.keys || fs.readFileSync(path.join(scriptsDir, c.script), 'utf8');
+
 function native(c, dir) {
-  const args = ['--data', dataDir, '--script', path.join(scriptsDir, c.script), '--trace-draws',
+  fs.writeFileSync(path.join(dir, 'script.keys'), keysOf(c));
+  const args = ['--data', dataDir, '--script', path.join(dir, 'script.keys'), '--trace-draws',
                 '--trace', path.join(dir, 'trace.jsonl'), '--passes', String(c.shots.at(-1)),
                 '--shot', c.shots.join(','), '--shot-dir', dir];
-  for (const [name, value] of Object.entries(c.options)) args.push('--' + name, String(value));
+  for (const [name, value] of Object.entries(c.options)) args.push(...(value === true ? ['--' + name] : ['--' + name, String(value)]));
   const r = spawnSync(nativeSim, args, { encoding: 'utf8' });
   if (r.status !== 0) throw new Error(`zorble-sim failed: ${r.stderr}`);
   return fs.readFileSync(path.join(dir, 'trace.jsonl'), 'utf8').split('\n');
@@ -51,10 +62,10 @@ async function play(browser, base, c, dir) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  const query = new URLSearchParams({ test: '1', trace: '1', ...c.options, shot: c.shots.join(','),
-                                      script: fs.readFileSync(path.join(scriptsDir, c.script), 'utf8') });
+  const options = Object.fromEntries(Object.entries(c.options).map(([k, v]) => [k, v === true ? '1' : String(v)]));
+  const query = new URLSearchParams({ test: '1', trace: '1', ...options, shot: c.shots.join(','), script: keysOf(c) });
   await page.goto(`${base}?${query}`, { waitUntil: 'load' });
-  const label = `${c.script} ${Object.entries(c.options).map((e) => e.join(' ')).join(' ')}`;
+  const label = `${c.script || 'settings keys'} ${Object.entries(c.options).map((e) => e.join(' ')).join(' ')}`;
   for (const pass of c.shots) {
     await page.waitForFunction((p) => window.Module && Module.zorbleShot === p, { timeout: 90000, polling: 100 },
                                pass);
@@ -91,8 +102,10 @@ async function main() {
       check(differs < 0, `the page's trace of passes 0..${passes - 1} is the native one` +
                          (differs < 0 ? '' : ` (first difference at pass ${differs})`));
     }
-    // Options zorble-sim refuses are said on the page, and nothing runs.
-    for (const bad of ['fps=0', 'seed=x', 'script=9+%2BNOKEY']) {
+    // Options zorble-sim refuses are said on the page, and nothing runs; so is a value with a
+    // control character, which must not pass as another option.
+    for (const bad of ['fps=0', 'seed=x', 'script=9+%2BNOKEY', 'seed=7%0A--settings-screen', 'lang=en%0D',
+                       'shot=5%00', 'script=9+%2BZ%1B']) {
       const page = await browser.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(String(e)));

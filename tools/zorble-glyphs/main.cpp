@@ -1,9 +1,12 @@
-// zorble-glyphs OUT_FILE: renders the game's fonts as the desktop game makes them (same face,
-// sizes, edges and characters) and writes them for the browser build, which has no font
-// renderer: line heights, advances, kerning and every glyph's picture.
+// zorble-glyphs OUT_FILE [SOURCE...]: renders every font the game makes as the desktop game makes
+// them (same face, sizes, edges and characters) and writes them for the browser build, which has
+// no font renderer: line heights, advances, kerning and every glyph's picture. The characters
+// are printable ASCII, the score's, and every one in the string literals of the SOURCE files.
+// OUT_FILE is left untouched when it already holds the same bytes.
 #include <SDL_ttf.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include "platform/common/GlyphSource.h"
 #include "platform/common/Utf8.h"
 #include "shell/Assets.h"
+#include "TextLiterals.h"
 
 namespace {
 
@@ -26,22 +30,42 @@ constexpr int kEdgeBit = 1;
 // Printable ASCII: the English words and anything else a text may hold.
 constexpr std::uint32_t kFirstAscii = 0x20, kLastAscii = 0x7E;
 
-std::vector<std::uint32_t> GameCharacters() {
+std::vector<std::uint32_t> GameCharacters(const std::vector<std::uint32_t>& literals) {
     std::vector<std::uint32_t> chars;
     for (std::uint32_t ch = kFirstAscii; ch <= kLastAscii; ++ch) chars.push_back(ch);
-    for (const char* p = plat::detail::kGameCharacters; std::uint32_t ch = plat::detail::NextChar(p);)
-        if (ch < kFirstAscii || ch > kLastAscii) chars.push_back(ch);
+    auto add = [&chars](std::uint32_t ch) {
+        if (std::find(chars.begin(), chars.end(), ch) == chars.end()) chars.push_back(ch);
+    };
+    for (const char* p = plat::detail::kGameCharacters; std::uint32_t ch = plat::detail::NextChar(p);) add(ch);
+    for (std::uint32_t ch : literals) add(ch);
     return chars;
 }
 
-bool Bake(const std::string& file, const FontRecipe& recipe, GlyphBook::Font& out) {
+// Every font the game makes: the catalogue's and the shell's screens' lettering.
+std::vector<FontRecipe> GameFonts() {
+    std::vector<FontRecipe> fonts;
+    for (int f = 0; f < FONT_COUNT; ++f) fonts.push_back(FontRecipeOf(static_cast<Font>(f)));
+    for (int f = 0; f < SCREEN_FONT_COUNT; ++f) fonts.push_back(ScreenFontRecipe(static_cast<ScreenFont>(f)));
+    return fonts;
+}
+
+bool SameAsFile(const char* path, const std::vector<unsigned char>& bytes) {
+    std::FILE* in = std::fopen(path, "rb");
+    if (!in) return false;
+    std::vector<unsigned char> old(bytes.size() + 1);
+    std::size_t got = std::fread(old.data(), 1, old.size(), in);
+    std::fclose(in);
+    return got == bytes.size() && std::equal(bytes.begin(), bytes.end(), old.begin());
+}
+
+bool Bake(const std::string& file, const FontRecipe& recipe, const std::vector<std::uint32_t>& chars,
+          GlyphBook::Font& out) {
     out.size = recipe.size > 0 ? recipe.size : kDefaultSize;
     out.edge = recipe.type > 0 && (recipe.type & kEdgeBit) != 0 ? 1 : 0;
     std::unique_ptr<plat::detail::GlyphSource> source =
         plat::detail::OpenGlyphSource(file.c_str(), out.size, out.edge != 0);
     if (!source) return false;
     out.lineHeight = source->LineHeight();
-    std::vector<std::uint32_t> chars = GameCharacters();
     for (std::uint32_t ch : chars) {
         GlyphBook::Glyph g;
         g.ch = ch;
@@ -72,21 +96,29 @@ bool Bake(const std::string& file, const FontRecipe& recipe, GlyphBook::Font& ou
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zorble-glyphs OUT_FILE\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zorble-glyphs OUT_FILE [SOURCE...]\n");
         return 2;
     }
+    TextLiterals literals;
+    for (int i = 2; i < argc; ++i) {
+        std::string error;
+        if (!literals.Read(argv[i], error)) {
+            std::fprintf(stderr, "zorble-glyphs: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    const std::vector<std::uint32_t> chars = GameCharacters(literals.Characters());
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "zorble-glyphs: cannot start the font renderer: %s\n", TTF_GetError());
         return 1;
     }
     GlyphBook book;
-    for (int f = 0; f < FONT_COUNT; ++f) {
-        FontRecipe recipe = FontRecipeOf(static_cast<Font>(f));
+    for (const FontRecipe& recipe : GameFonts()) {
         std::string file = plat::detail::FindFontFile(recipe.face);
         GlyphBook::Font font;
-        if (file.empty() || !Bake(file, recipe, font)) {
-            std::fprintf(stderr, "zorble-glyphs: no font for %s\n", FontName(static_cast<Font>(f)));
+        if (file.empty() || !Bake(file, recipe, chars, font)) {
+            std::fprintf(stderr, "zorble-glyphs: no font for %s at %d px\n", recipe.face, recipe.size);
             return 1;
         }
         book.Add(std::move(font));
@@ -102,6 +134,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     bytes.resize(8 + packed);
+    TTF_Quit();
+    // The browser build is remade only when the fonts' bytes change.
+    if (SameAsFile(argv[1], bytes)) return 0;
     std::FILE* out = std::fopen(argv[1], "wb");
     bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (out && std::fclose(out) != 0) ok = false;
@@ -109,6 +144,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorble-glyphs: cannot write %s\n", argv[1]);
         return 1;
     }
-    TTF_Quit();
     return 0;
 }

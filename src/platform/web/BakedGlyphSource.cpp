@@ -1,5 +1,6 @@
 #include "platform/web/BakedGlyphSource.h"
 
+#include <emscripten.h>
 #include <zlib.h>
 
 #include <memory>
@@ -49,7 +50,11 @@ std::string FindFontFile(const char*) { return kBakedFace; }
 
 std::unique_ptr<GlyphSource> OpenGlyphSource(const char*, int size, bool edge) {
     int font = Book().Find(size, edge);
-    if (font < 0) return nullptr;
+    if (font < 0) {
+        // A font the game makes was left out of the baking: its text would be missing.
+        emscripten_log(EM_LOG_ERROR, "no baked glyphs for a %d px font%s", size, edge ? " with an edge" : "");
+        return nullptr;
+    }
     return std::make_unique<BakedGlyphSource>(Book(), font);
 }
 

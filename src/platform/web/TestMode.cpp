@@ -14,18 +14,34 @@ namespace {
 
 // A script this long in a URL is not one of ours.
 constexpr int kMostUrlBytes = 4 << 20;
+// Leads the arguments' text in place of the program's name when a value was refused.
+constexpr char kRefusedMark = '\x01';
 
 // clang-format off
 // zorble-sim's arguments for the URL's test options, one a line; empty when not in test mode.
+// A value holding a control character (a newline would make it two arguments) gives only
+// the refusal's mark and the option's name.
 EM_JS(char*, JsTestArguments, (int most), {
     var url = new URLSearchParams(location.search);
     if (url.get('test') !== '1') return 0;
+    // Line ends and tabs (codes 9, 10, 13) are kept only where allowed.
+    var control = function (text, lines) {
+        for (var i = 0; i < text.length; ++i) {
+            var c = text.charCodeAt(i);
+            if ((c < 32 || c === 127) && !(lines && (c === 9 || c === 10 || c === 13))) return true;
+        }
+        return false;
+    };
     var args = ['zorble'];
+    var refused = null;
     ['seed', 'fps', 'clock-start', 'lang', 'shot'].forEach(function (name) {
-        if (url.has(name)) args.push('--' + name, url.get(name));
+        if (!url.has(name)) return;
+        if (control(url.get(name), false)) refused = refused || name;
+        args.push('--' + name, url.get(name));
     });
     if (url.get('settings-screen') === '1') args.push('--settings-screen');
-    var text = args.join('\n');
+    if (control(url.get('script') || '', true)) refused = refused || 'script';
+    var text = refused ? String.fromCharCode(1) + refused : args.join('\n');
     return text.length * 3 < most ? allocateUTF8(text) : 0;
 });
 
@@ -62,6 +78,8 @@ int TestMode::presents_ = 0;
 bool TestMode::Start(std::string& error) {
     std::string arguments = Take(JsTestArguments(kMostUrlBytes));
     if (arguments.empty()) return true;
+    if (arguments[0] == kRefusedMark)
+        return error = "the value of " + arguments.substr(1) + " holds a control character", false;
     std::vector<std::string> words = Lines(arguments);
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
