@@ -102,16 +102,22 @@
   };
 
   // --- the picture scaled to the window, keeping its proportions -----------------------------
-  // Sharp scaling: the largest whole multiple that fits, pixels kept square.
+  // The whole picture always inside the page's viewport, black bars around it. Sharp scaling:
+  // the largest whole multiple of the picture in the screen's real pixels that fits, pixels
+  // kept square; smaller than the picture, the same scale as smooth.
   let sharp = false;
   function fit() {
-    const fits = Math.min(window.innerWidth / 800, window.innerHeight / 600);
-    const scale = sharp && fits >= 1 ? Math.floor(fits) : fits;
+    const page = document.documentElement;  // the layout viewport, whatever the zoom
+    const fits = Math.min(page.clientWidth / 800, page.clientHeight / 600);
+    const ratio = window.devicePixelRatio || 1;
+    const whole = Math.floor(fits * ratio + 1e-9);
+    const scale = sharp && whole >= 1 ? whole / ratio : fits;
     screen.style.imageRendering = sharp ? 'pixelated' : 'auto';
-    screen.style.width = Math.floor(800 * scale) + 'px';
-    screen.style.height = Math.floor(600 * scale) + 'px';
+    screen.style.width = (sharp && whole >= 1 ? 800 * scale : Math.floor(800 * scale)) + 'px';
+    screen.style.height = (sharp && whole >= 1 ? 600 * scale : Math.floor(600 * scale)) + 'px';
   }
   window.addEventListener('resize', fit);
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(document.documentElement);
   fit();
 
   function fullscreen(on) {

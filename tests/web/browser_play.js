@@ -3,8 +3,9 @@
 // Shift scores for its own player only, the result, back to the title; no console error; a
 // reload and a resize keep working.
 // The settings screen opens with Esc, closes with F1, goes fullscreen and back, scales sharp and
-// smooth; what it sets is kept in localStorage, read back after a reload, with damaged or
-// oversized text skipped as the desktop skips it. Quit, then playing again in the same page.
+// smooth, its entries drawn; what it sets is kept in localStorage, read back after a reload, with
+// damaged or oversized text skipped as the desktop skips it. Quit, then playing again in the
+// same page. The picture and the page's buttons fit a phone either way up.
 // The page's trace (?trace=1) keeps zorble-sim's trace of each pass for the checks.
 // node browser_play.js BUILD_WEB_DIR
 'use strict';
@@ -75,6 +76,36 @@ const lightness = (page) => page.evaluate(() => {
 });
 const volumes = (page) => page.evaluate(() => Module.zorbleAudio.volumes);
 
+// The settings screen's rows of entries that have lettering in them: pixels as light as its
+// white and yellow text, which nothing of the shaded game underneath comes near.
+const rowsWithText = (page) => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const top = 120, row = 46, rows = 9;
+  let lettered = 0;
+  for (let r = 0; r < rows; ++r) {
+    let n = 0;
+    for (let y = top + r * row; y < top + r * row + 36; ++y)
+      for (let x = 100; x < 700; ++x) {
+        const i = 4 * (y * c.width + x);
+        if (d[i] > 200 && d[i + 1] > 200) n++;
+      }
+    if (n > 40) lettered++;
+  }
+  return lettered;
+});
+
+// Where the canvas and the page's buttons are, against the viewport.
+const layout = (page) => page.evaluate(() => {
+  const box = (el) => { const r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+  const v = [0, 0, document.documentElement.clientWidth, document.documentElement.clientHeight];
+  const buttons = [...document.querySelectorAll('#controls button')].map((b) => ({ box: box(b), label: b.getAttribute('aria-label') }));
+  return { viewport: v, canvas: box(document.getElementById('screen')), buttons };
+});
+const within = (b, v) => b[0] >= v[0] - 0.5 && b[1] >= v[1] - 0.5 && b[2] <= v[2] + 0.5 && b[3] <= v[3] + 0.5;
+// Large enough for a finger, and named for a screen reader.
+const fingerSized = (button) => button.box[2] - button.box[0] >= 44 && button.box[3] - button.box[1] >= 44 && !!button.label;
+
 const titleDrawn = (l) => l.SceneState === 0 && (l.draws || []).some((d) => d[0] === 'img' && d[1] === 'title_back.png');
 
 async function main() {
@@ -144,11 +175,20 @@ async function main() {
     await tap(page, 'KeyZ');
     check(await until(page, (l) => titleDrawn(l) && l.title.fade > 254, 8000), 'back to the title, faded in');
 
-    const light = await lightness(page);
+    // The title fades in, and the settings screen would hold the fade where it is: wait it out.
+    let light = await lightness(page);
+    for (const end = Date.now() + 5000; Date.now() < end;) {
+      await sleep(250);
+      const now = await lightness(page);
+      if (Math.abs(now - light) < 0.5) break;
+      light = now;
+    }
     await tap(page, 'Escape');
     await sleep(300);
     const shaded = await lightness(page);
     check(shaded < light / 2, `Esc opens the settings screen over the title (lightness ${light.toFixed(0)} → ${shaded.toFixed(0)})`);
+    const lettered = await rowsWithText(page);
+    check(lettered === 9, `its entries are drawn (${lettered} of 9 rows lettered)`);
     await tap(page, 'ArrowDown');
     await tap(page, 'ArrowLeft', 3);
     const fullscreen = () => page.evaluate(() => !!document.fullscreenElement);
@@ -160,6 +200,9 @@ async function main() {
     await tap(page, 'ArrowDown');
     await tap(page, 'KeyZ');
     check(await rendering() === 'pixelated', 'sharp scaling shows square pixels');
+    const sharpBox = (await layout(page)).canvas;
+    check((sharpBox[2] - sharpBox[0]) % 800 === 0 && (sharpBox[3] - sharpBox[1]) % 600 === 0,
+          `at a whole multiple of the picture (${sharpBox})`);
     await tap(page, 'KeyZ');
     check(await rendering() === 'auto', 'smooth scaling again');
     await tap(page, 'ArrowUp');
@@ -189,6 +232,12 @@ async function main() {
     const ended = await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display !== 'none',
                                              { timeout: 10000 }).then(() => true, () => false);
     check(ended, 'Quit on the settings screen ends the game and offers to play again');
+    const again = await page.evaluate(() => {
+      const b = document.getElementById('again');
+      const r = b.getBoundingClientRect();
+      return { box: [r.left, r.top, r.right, r.bottom], label: b.getAttribute('aria-label') };
+    });
+    check(fingerSized(again), `Play again is large enough for a finger and labelled (${again.box}, ${again.label})`);
     await page.click('#again');
     check(await started(page) && await until(page, titleDrawn, 10000), 'playing again starts a new game without a reload');
     const session = await page.target().createCDPSession();
@@ -206,6 +255,24 @@ async function main() {
     const before = (await last(page)).pass;
     await sleep(500);
     check((await last(page)).pass > before, 'the game keeps running after a resize');
+
+    // Phone-sized both ways up, as a narrow window and as a phone (which reloads the page): the
+    // whole picture and every button inside the viewport, the buttons large enough for a finger.
+    const phone = { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+    for (const v of [{ width: 390, height: 844 }, { width: 844, height: 390 },
+                     { width: 390, height: 844, ...phone }, { width: 844, height: 390, isLandscape: true, ...phone }]) {
+      await page.setViewport(v);
+      if (v.isMobile) await started(page);
+      await sleep(300);
+      const at = await layout(page);
+      const [w, h] = [at.canvas[2] - at.canvas[0], at.canvas[3] - at.canvas[1]];
+      const name = `${v.width}×${v.height}${v.isMobile ? ' on a phone' : ''}`;
+      check(within(at.canvas, at.viewport) && Math.abs(w * 3 - h * 4) <= 4 && Math.max(w / at.viewport[2], h / at.viewport[3]) > 0.99,
+            `${name}: the whole picture fills the viewport one way (canvas ${at.canvas.map(Math.round)})`);
+      check(at.buttons.length === 2 && at.buttons.every((b) => within(b.box, at.viewport) && fingerSized(b)),
+            `${name}: the buttons are in sight, large enough for a finger and labelled`);
+    }
+    await page.setViewport({ width: 1000, height: 700 });
 
     await page.reload({ waitUntil: 'load' });
     check(await started(page), 'the game runs again after a reload');
