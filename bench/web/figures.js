@@ -23,8 +23,10 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const kStepMs = 60000;
 setTimeout(() => { console.log('figures: out of time'); process.exit(2); }, (loads * 70 + seconds + 120) * 1000).unref();
 
+// A measure that was not taken (no sample, or a load that never reached that step) reads "n/a".
 function quantile(sorted, q) { return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]; }
-const ms = (x) => x.toFixed(1) + ' ms';
+const ms = (x) => (Number.isFinite(x) ? x.toFixed(1) + ' ms' : 'n/a');
+const ascending = (values) => values.filter(Number.isFinite).sort((a, b) => a - b);
 
 function sizes() {
   for (const f of ['zorble.wasm', 'zorble.js', 'page.js', 'index.html', 'data.dat']) {
@@ -78,14 +80,14 @@ async function start(browser, base) {
   for (let i = 0; i < loads; ++i) {
     const page = await open(browser, base);
     rows.push(await page.evaluate(() => {
-      const entry = (n) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(n));
+      const entry = (n) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(n)) || {};
       return { title: window.zorbleFirstLit, data: entry('data.dat').responseEnd, wasm: entry('zorble.wasm').responseEnd,
                runtime: window.zorbleRuntimeAt };
     }));
     await page.close();
   }
-  const med = (key) => quantile(rows.map((r) => r[key]).sort((a, b) => a - b), 0.5);
-  const all = rows.map((r) => r.title).sort((a, b) => a - b);
+  const med = (key) => quantile(ascending(rows.map((r) => r[key])), 0.5);
+  const all = ascending(rows.map((r) => r.title));
   console.log(`navigation → title drawn, ${loads} loads: median ${ms(med('title'))} (min ${ms(all[0])}, max ${ms(all.at(-1))});` +
               ` data.dat downloaded at ${ms(med('data'))}, zorble.wasm at ${ms(med('wasm'))}, module compiled at ${ms(med('runtime'))} (medians)`);
 }
@@ -114,7 +116,12 @@ async function minute(browser, base) {
   }
   const times = await page.evaluate((k) => window.zorbleFrames.slice(k), from);
   await page.close();
-  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  if (times.length < 2) {
+    console.log(`busy two-player ${seconds} s: ${times.length} frame put on the canvas: the game did not run`);
+    process.exitCode = 1;
+    return;
+  }
+  const gaps = ascending(times.slice(1).map((t, i) => t - times[i]));
   const span = (times.at(-1) - times[0]) / 1000;
   console.log(`busy two-player ${seconds} s: ${times.length} passes, ${(gaps.length / span).toFixed(1)} a second;` +
               ` interval median ${ms(quantile(gaps, 0.5))}, p99 ${ms(quantile(gaps, 0.99))}, max ${ms(gaps.at(-1))};` +
@@ -134,4 +141,4 @@ async function main() {
   }
 }
 
-main().then(() => process.exit(0), (e) => { console.log('figures failed:', e.message); process.exit(1); });
+main().then(() => process.exit(process.exitCode || 0), (e) => { console.log('figures failed:', e.message); process.exit(1); });
