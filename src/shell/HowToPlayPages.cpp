@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr const char* kFace = "HGS創英角ﾎﾟｯﾌﾟ体";
-constexpr int kFontType = 35;  // anti-aliased, 8×8 sampling, with an edge
-constexpr int kHeadingSize = 34;
-constexpr int kBodySize = 23;
 constexpr int kShade = 165;  // how dark the backdrop is under the words
 constexpr int kTop = 62;
 constexpr int kRow = 98;
@@ -96,8 +92,8 @@ void HowToPlayPages::Draw(int page) {
     };
     if (page < 0 || page >= kPages) return;
     if (heading_ == plat::kNoHandle) {
-        heading_ = plat::CreateFont(kFace, kHeadingSize, kFontType);
-        body_ = plat::CreateFont(kFace, kBodySize, kFontType);
+        heading_ = CreateScreenFont(ScreenText);
+        body_ = CreateScreenFont(ScreenLineText);
     }
     plat::SetBright(255, 255, 255);  // the title may be fading in underneath
     DrawImg(IMG_back_01, 0, 0, true);

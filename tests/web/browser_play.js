@@ -76,23 +76,23 @@ const lightness = (page) => page.evaluate(() => {
 });
 const volumes = (page) => page.evaluate(() => Module.zorbleAudio.volumes);
 
-// The settings screen's rows of entries that have lettering in them: pixels as light as its
-// white and yellow text, which nothing of the shaded game underneath comes near.
-const rowsWithText = (page) => page.evaluate(() => {
+// How many lines of lettering the settings screen's entries show: bands of rows holding pixels
+// as light as its white and yellow text, which nothing of the shaded game underneath comes near.
+const linesOfText = (page) => page.evaluate(() => {
   const c = document.getElementById('screen');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-  const top = 120, row = 46, rows = 9;
-  let lettered = 0;
-  for (let r = 0; r < rows; ++r) {
+  let lines = 0, run = 0;
+  for (let y = 100; y <= c.height; ++y) {
     let n = 0;
-    for (let y = top + r * row; y < top + r * row + 36; ++y)
-      for (let x = 100; x < 700; ++x) {
-        const i = 4 * (y * c.width + x);
-        if (d[i] > 200 && d[i + 1] > 200) n++;
-      }
-    if (n > 40) lettered++;
+    for (let x = 100; y < c.height && x < 700; ++x) {
+      const i = 4 * (y * c.width + x);
+      if (d[i] > 200 && d[i + 1] > 200) n++;
+    }
+    if (n >= 3) { run++; continue; }
+    if (run >= 8) lines++;
+    run = 0;
   }
-  return lettered;
+  return lines;
 });
 
 // Where the canvas and the page's buttons are, against the viewport.
@@ -187,8 +187,8 @@ async function main() {
     await sleep(300);
     const shaded = await lightness(page);
     check(shaded < light / 2, `Esc opens the settings screen over the title (lightness ${light.toFixed(0)} → ${shaded.toFixed(0)})`);
-    const lettered = await rowsWithText(page);
-    check(lettered === 9, `its entries are drawn (${lettered} of 9 rows lettered)`);
+    const lines = await linesOfText(page);
+    check(lines >= 9, `its entries are drawn (${lines} lines of lettering)`);
     await tap(page, 'ArrowDown');
     await tap(page, 'ArrowLeft', 3);
     const fullscreen = () => page.evaluate(() => !!document.fullscreenElement);

@@ -13,10 +13,13 @@ const { readPng } = require('./png.js');
 const [nativeSim, dataDir, webDir, scriptsDir] = process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorble-pixels-'));
 
-// Esc on the title, then Down to the Controls entry and Z: the settings screen and its
-// Controls page, every line of their text drawn.
+// Esc on the title, Down to the Controls entry and Z, Esc back, Down to How to play and Z, Z
+// again: the settings screen, its Controls page and both pages of How to play, every line
+// of their text drawn.
 const taps = (first, keys) => keys.map((k, i) => `${first + 4 * i} +${k}\n${first + 4 * i + 1} -${k}`).join('\n');
-const settingsKeys = `${taps(40, ['ESCAPE'])}\n${taps(80, Array(7).fill('DOWN'))}\n${taps(140, ['Z'])}\n`;
+const settingsKeys = [taps(40, ['ESCAPE']), taps(80, Array(7).fill('DOWN')), taps(140, ['Z']), taps(180, ['ESCAPE']),
+                      taps(200, ['DOWN']), taps(220, ['Z']), taps(260, ['Z'])].join('\n') + '\n';
+const settingsShots = [70, 160, 240, 280];
 
 // The title, a busy two-player match with both swords hammered, its result; then one player
 // in English on a 144 Hz clock that wraps during the run; then the settings screen in both
@@ -25,8 +28,8 @@ const cases = [
   { script: 'two-player-to-quit.keys', options: { seed: 7, fps: 60 }, shots: [30, 1800, 4000] },
   { script: 'one-player-hard.keys', options: { seed: 3, fps: 144, 'clock-start': 4294960000, lang: 'en' },
     shots: [1500] },
-  { keys: settingsKeys, options: { seed: 5, fps: 60, 'settings-screen': true }, shots: [70, 160] },
-  { keys: settingsKeys, options: { seed: 5, fps: 60, 'settings-screen': true, lang: 'en' }, shots: [70, 160] },
+  { keys: settingsKeys, options: { seed: 5, fps: 60, 'settings-screen': true }, shots: settingsShots },
+  { keys: settingsKeys, options: { seed: 5, fps: 60, 'settings-screen': true, lang: 'en' }, shots: settingsShots },
 ];
 
 let failures = 0;
