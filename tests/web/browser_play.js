@@ -175,7 +175,8 @@ async function main() {
     await tap(page, 'KeyZ');
     check(await until(page, (l) => titleDrawn(l) && l.title.fade > 254, 8000), 'back to the title, faded in');
 
-    // The title fades in, and the settings screen would hold the fade where it is: wait it out.
+    // The title fades in, and the settings screen holds the fade where it is: wait it out, so
+    // that the shade is measured against the whole title.
     let light = await lightness(page);
     for (const end = Date.now() + 5000; Date.now() < end;) {
       await sleep(250);
