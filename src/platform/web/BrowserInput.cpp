@@ -6,6 +6,7 @@
 
 #include "platform/Input.h"
 #include "platform/common/IgnoredKeys.h"
+#include "platform/common/ScriptKeys.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ namespace plat {
 
 void GetKeyStates(std::uint8_t out[256]) { std::memcpy(out, g_keys, kKeyCount); }
 
-// The page's keys stay where they are.
-std::string KeyName(int) { return std::string(); }
+// The page's keys stay where they are; they are named as a key script names them, so that the
+// test mode draws what zorble-sim draws.
+std::string KeyName(int scanCode) { return detail::ScriptKeyName(scanCode); }
 void ReadKeysPlain(bool) {}
 void ReloadKeyBindings() {}
 
