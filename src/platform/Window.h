@@ -1,6 +1,6 @@
 // The window, the frame loop's kit steps, and start-up of the kit.
 // Game code calls these and nothing of SDL; the back end is chosen at link time
-// (window/ for the game, offscreen/ for zorble-sim and the tests).
+// (sdl/ for the game, offscreen/ for zorble-sim and the tests, web/ for the page).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "shell/HowToPlay.h"
 
 #include "platform/Settings.h"
-#include "platform/common/IgnoredKeys.h"
+#include "platform/core/IgnoredKeys.h"
 #include "shell/Input.h"
 #include "shell/SYSTEM_C.h"
 #include "shell/SettingsScreen.h"

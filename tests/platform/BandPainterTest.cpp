@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/BandPainter.h"
+#include "platform/core/BandPainter.h"
 
 #include "MakeInk.h"
 

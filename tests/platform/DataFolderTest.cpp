@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/common/DataFolder.h"
+#include "platform/os/DataFolder.h"
 
 namespace fs = std::filesystem;
 

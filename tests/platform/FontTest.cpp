@@ -7,10 +7,10 @@
 #include "PlatformFixture.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
-#include "platform/common/Canvas.h"
-#include "platform/common/FontFace.h"
-#include "platform/common/GlyphFont.h"
-#include "platform/common/Utf8.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/FontFace.h"
+#include "platform/core/GlyphFont.h"
+#include "platform/core/Utf8.h"
 
 namespace {
 

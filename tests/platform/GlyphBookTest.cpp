@@ -1,7 +1,7 @@
 // The browser build measures and draws text with the desktop's baked fonts.
 #include <gtest/gtest.h>
 
-#include "platform/common/GlyphBook.h"
+#include "platform/core/GlyphBook.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Input.h"
-#include "platform/common/KeyMap.h"
+#include "platform/sdl/KeyMap.h"
 #include "platform/offscreen/Offscreen.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // An ink for the painter's tests in one line.
 #pragma once
-#include "platform/common/Raster.h"
+#include "platform/core/Raster.h"
 
 inline plat::detail::Ink MakeInk(plat::detail::Mix mix, plat::detail::Tint tint, bool opaque) {
     plat::detail::Ink ink;

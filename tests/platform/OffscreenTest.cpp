@@ -7,7 +7,7 @@
 #include "PlatformFixture.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
-#include "platform/common/PngCodec.h"
+#include "platform/core/PngCodec.h"
 #include "platform/offscreen/Offscreen.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/common/Raster.h"
+#include "platform/core/Raster.h"
 
 #include "MakeInk.h"
 

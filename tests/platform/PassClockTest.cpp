@@ -1,7 +1,7 @@
 // The browser calls back once a display frame; the game must still run 60 passes a second.
 #include <gtest/gtest.h>
 
-#include "platform/common/PassClock.h"
+#include "platform/core/PassClock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // on a HiDPI screen these are more than the window's size, and the picture uses them all.
 #include <gtest/gtest.h>
 
-#include "platform/window/PicturePlace.h"
+#include "platform/sdl/PicturePlace.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/common/PixelSpans.h"
-#include "platform/common/TurnedSpans.h"
+#include "platform/core/PixelSpans.h"
+#include "platform/core/TurnedSpans.h"
 
 namespace {
 

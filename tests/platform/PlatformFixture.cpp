@@ -7,7 +7,7 @@
 #include "TestPng.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
-#include "platform/common/Canvas.h"
+#include "platform/core/Canvas.h"
 
 bool StartKit() { return plat::InitKit() == 0; }
 

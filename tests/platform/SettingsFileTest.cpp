@@ -16,12 +16,13 @@
 
 #include "InChild.h"
 #include "platform/Settings.h"
-#include "platform/common/SettingsFile.h"
+#include "platform/os/SettingsFile.h"
 
 namespace {
 
 using plat::Settings;
 using plat::detail::SettingsFile;
+using plat::detail::SettingsText;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -113,7 +114,7 @@ TEST_F(SettingsFileTest, ADamagedLineCostsOnlyItself) {
     text += "  music_volume = 4  \nkey_up = W";  // no newline at the end
     Settings s;
     std::vector<std::string> damaged;
-    SettingsFile::Parse(text, s, damaged);
+    SettingsText::Parse(text, s, damaged);
     ASSERT_EQ(damaged.size(), std::size(damagedLines));
     EXPECT_EQ(damaged.front().rfind("line 4 ignored", 0), 0u) << damaged.front();
     // Said on a terminal: no control character of the file reaches it.
@@ -145,7 +146,7 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeUsedLeavesTheDefaults) {
     std::string file = folder + "/settings.ini";
     const auto makeFifo = [&] { mkfifo(file.c_str(), 0600); };
     const auto makeFolder = [&] { mkdir(file.c_str(), 0700); };
-    const auto makeHuge = [&] { std::ofstream(file) << std::string(SettingsFile::kMaxBytes + 1, '#'); };
+    const auto makeHuge = [&] { std::ofstream(file) << std::string(SettingsText::kMaxBytes + 1, '#'); };
     const struct {
         std::function<void()> make;
         const char* said;

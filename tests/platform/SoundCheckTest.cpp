@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/Audio.h"
-#include "platform/offscreen/SoundCheck.h"
+#include "platform/core/SoundCheck.h"
 
 namespace {
 

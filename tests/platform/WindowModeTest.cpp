@@ -12,7 +12,7 @@
 #include "platform/Graphics.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
-#include "platform/window/Session.h"
+#include "platform/sdl/Session.h"
 
 namespace {
 

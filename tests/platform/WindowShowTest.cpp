@@ -5,8 +5,8 @@
 #include "PlatformFixture.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
-#include "platform/common/Canvas.h"
-#include "platform/window/Session.h"
+#include "platform/core/Canvas.h"
+#include "platform/sdl/Session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-#include "ShortestDouble.h"
+#include "sim/ShortestDouble.h"
 
 namespace {
 

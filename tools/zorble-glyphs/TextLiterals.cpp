@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/common/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/FontFace.h"
-#include "platform/common/GlyphBook.h"
-#include "platform/common/GlyphFont.h"
-#include "platform/common/GlyphSource.h"
-#include "platform/common/Utf8.h"
+#include "platform/core/FontFace.h"
+#include "platform/core/GlyphBook.h"
+#include "platform/core/GlyphFont.h"
+#include "platform/core/GlyphSource.h"
+#include "platform/core/Utf8.h"
 #include "shell/Assets.h"
 #include "TextLiterals.h"
 

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/Window.h"
-#include "platform/common/Canvas.h"
-#include "platform/common/PngCodec.h"
-#include "platform/common/SoftwarePainter.h"
-#include "platform/common/StartupHeap.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/PngCodec.h"
+#include "platform/os/PngFile.h"
+#include "platform/core/SoftwarePainter.h"
+#include "platform/core/StartupHeap.h"
 
 namespace {
 

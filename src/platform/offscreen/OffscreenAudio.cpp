@@ -4,8 +4,8 @@
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
-#include "platform/common/OutOfMemory.h"
-#include "platform/offscreen/SoundCheck.h"
+#include "platform/core/OutOfMemory.h"
+#include "platform/core/SoundCheck.h"
 
 namespace plat {
 

@@ -4,8 +4,8 @@
 
 #include "platform/Input.h"
 #include "platform/Settings.h"
-#include "platform/common/IgnoredKeys.h"
-#include "platform/common/ScriptKeys.h"
+#include "platform/core/IgnoredKeys.h"
+#include "platform/core/ScriptKeys.h"
 #include "platform/offscreen/Offscreen.h"
 
 namespace {

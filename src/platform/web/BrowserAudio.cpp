@@ -7,7 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
-#include "platform/offscreen/SoundCheck.h"
+#include "platform/core/SoundCheck.h"
 
 namespace {
 

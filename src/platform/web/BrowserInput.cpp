@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/Input.h"
-#include "platform/common/IgnoredKeys.h"
-#include "platform/common/ScriptKeys.h"
+#include "platform/core/IgnoredKeys.h"
+#include "platform/core/ScriptKeys.h"
 
 namespace {
 

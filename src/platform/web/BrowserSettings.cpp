@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/Settings.h"
-#include "platform/common/SettingsFile.h"
+#include "platform/core/SettingsText.h"
 
 namespace {
 
-using plat::detail::SettingsFile;
+using plat::detail::SettingsText;
 
 // clang-format off
 // The kept text, or null when there is none, it is too long, or the page may not keep any.
@@ -54,20 +54,15 @@ bool g_saidCannotSave = false;
 
 namespace plat {
 
-Settings& TheSettings() {
-    static Settings settings;
-    return settings;
-}
-
 void LoadSettings() {
     Settings& settings = TheSettings();
     settings.language = JsBrowserSpeaksJapanese() ? Language::Japanese : Language::English;
     settings.seenHowToPlay = false;  // until the kept text says otherwise
     g_loaded = true;
-    char* text = JsLoadSettings(static_cast<int>(SettingsFile::kMaxBytes));
+    char* text = JsLoadSettings(static_cast<int>(SettingsText::kMaxBytes));
     if (text) {
         std::vector<std::string> damaged;
-        SettingsFile::Parse(text, settings, damaged);
+        SettingsText::Parse(text, settings, damaged);
         std::free(text);
         for (const std::string& line : damaged) std::fprintf(stderr, "zorble: settings %s\n", line.c_str());
     }
@@ -77,7 +72,7 @@ void LoadSettings() {
 
 void SaveSettings() {
     if (!g_loaded || g_saidCannotSave) return;
-    if (JsSaveSettings(SettingsFile::Format(TheSettings()).c_str())) return;
+    if (JsSaveSettings(SettingsText::Format(TheSettings()).c_str())) return;
     std::fprintf(stderr, "zorble: this page may not keep the settings; they last until it is closed\n");
     g_saidCannotSave = true;
 }

@@ -8,9 +8,9 @@
 
 #include "platform/Random.h"
 #include "platform/Window.h"
-#include "platform/common/Canvas.h"
-#include "platform/common/SoftwarePainter.h"
-#include "platform/common/StartupHeap.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/SoftwarePainter.h"
+#include "platform/core/StartupHeap.h"
 #include "platform/web/PageFrame.h"
 #include "platform/web/TestMode.h"
 
@@ -79,6 +79,15 @@ void ShowFrame() {
 
 }  // namespace plat::web
 
+namespace plat::detail {
+
+// The page's memory is the module's own heap, grown by the browser: nothing to tune at start-up.
+void BeginStartupHeap() {}
+void AdviseStartupHeap() {}
+void EndStartupHeap() {}
+
+}  // namespace plat::detail
+
 namespace plat {
 
 void SetWindowCaption(const char* utf8) {
@@ -107,7 +116,6 @@ void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
 
 // Shows the frame the last pass drew.
 int Present() {
-    detail::EndStartupHeap();
     if (g_started) web::ShowFrame();
     if (web::TestMode::On()) web::TestMode::Presented();
     return 0;

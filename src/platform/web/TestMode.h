@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
+#include "sim/Options.h"
 
 namespace plat::web {
 

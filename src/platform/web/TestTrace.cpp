@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "TraceWriter.h"
+#include "sim/TraceWriter.h"
 #include "platform/Window.h"
 #include "shell/GameMain.h"
 

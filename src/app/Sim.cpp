@@ -1,0 +1,247 @@
+#include "app/Sim.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "sim/Options.h"
+#include "sim/TraceWriter.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/Window.h"
+#include "platform/offscreen/Offscreen.h"
+#include "shell/GameMain.h"
+#include "shell/SettingsScreen.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zorble-sim [OPTION]...\n"
+    "Runs the game off-screen on a simulated clock and a scripted keyboard; writes a JSON trace\n"
+    "line per pass.\n"
+    "\n"
+    "  --passes N          stop after pass N (otherwise when the game quits)\n"
+    "  --script FILE|-     key script: lines 'PASS +KEY -KEY close'\n"
+    "  --trace FILE|-      the trace; --trace-draws adds every draw call\n"
+    "  --shot PASS[,PASS]  save those passes' frames as DIR/pass-NNNNNN.png\n"
+    "  --shot-every N      every Nth pass's frame\n"
+    "  --shot-dir DIR      where the frames go (default .)\n"
+    "  --seed N            the random generator's seed (default 1)\n"
+    "  --fps N             the simulated display rate (default 60)\n"
+    "  --clock-start MS    the clock's first reading (default 0)\n"
+    "  --data DIR          the folder holding data.dat or data/ (default the built game's)\n"
+    "  --lang ja|en        the game's language (default ja)\n"
+    "  --settings-screen   Esc opens the settings screen, as in the game's window\n"
+    "  --no-pixels         draw nothing into the picture (no shots)\n"
+    "  --help              show this and exit\n"
+    "\n"
+    "Exit status: the game's (0 after a normal end), 1 when the trace or a frame cannot be\n"
+    "written, 2 for unusable arguments or scripts.\n";
+
+// One run's state, reached from the loop's callbacks.
+struct Run {
+    SimOptions opt;
+    TraceWriter* trace = nullptr;
+    std::size_t nextAction = 0;  // actions are sorted by pass
+    const char* end = "quit";
+    long long endPass = 0;
+    long long lastPass = 0;  // the pass whose Update ran last
+    std::string failedShot;  // the first frame that could not be saved
+    int lastActionPass = 0;  // the script's last key change
+};
+Run g_run;
+
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path == "-" || path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+// A key script is a small text: a folder, a device, a pipe that never ends or a file this
+// large is not one.
+constexpr std::size_t kMostScriptBytes = std::size_t{16} << 20;
+
+bool ReadScript(const std::string& path, std::string& out, std::string& error) {
+    bool standardInput = path == "-";
+    int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return error = "cannot read script " + path + ": " + std::strerror(errno), false;
+    struct stat st;
+    if (!standardInput && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        return error = "script " + path + " is not a regular file", false;
+    }
+    char buffer[1 << 16];
+    bool ok = true;
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "cannot read script " + path + ": " + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        if (out.size() + static_cast<std::size_t>(got) > kMostScriptBytes) {
+            error = "script " + path + " is over " + std::to_string(kMostScriptBytes >> 20) + " MiB";
+            ok = false;
+            break;
+        }
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (!standardInput) close(fd);
+    return ok;
+}
+
+// The message step of each pass: the script's keys for this pass, or the window closing.
+int OnMessages(int pass) {
+    Run& r = g_run;
+    if (r.opt.passes >= 0 && pass > r.opt.passes) {
+        r.end = "passes";
+        r.endPass = r.opt.passes;
+        return 1;
+    }
+    if (pass == r.lastActionPass + 1 && !EndsByItself(r.opt))
+        std::fprintf(stderr,
+                     "zorble-sim: the script ended at pass %d with no close, and no --passes was given: "
+                     "the run goes on until the game quits\n",
+                     r.lastActionPass);
+    bool close = false;
+    while (r.nextAction < r.opt.actions.size() && r.opt.actions[r.nextAction].pass <= pass) {
+        const KeyAction& a = r.opt.actions[r.nextAction++];
+        if (a.pass < pass) continue;
+        if (a.scanCode < 0)
+            close = true;
+        else
+            plat::offscreen::SetKey(a.scanCode, a.down);
+    }
+    if (close) {
+        r.end = "closed";
+        r.endPass = pass;
+        if (r.trace) r.trace->Discard();
+        return 1;
+    }
+    return 0;
+}
+
+bool WantsShot(long long pass) {
+    const SimOptions& o = g_run.opt;
+    return o.shots.count(pass) > 0 || (o.shotEvery > 0 && pass % o.shotEvery == 0);
+}
+
+void AfterStartup() {
+    if (g_run.trace) g_run.trace->WritePass(0, plat::Millis());
+}
+
+void AfterPass(bool drew) {
+    long long pass = plat::offscreen::Presents();
+    g_run.lastPass = pass;
+    if (g_run.trace) g_run.trace->WritePass(pass, plat::Millis());
+    if (drew && WantsShot(pass)) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/pass-%06lld.png", pass);
+        std::string path = g_run.opt.shotDir + name;
+        if (!plat::offscreen::SaveFrame(path.c_str()) && g_run.failedShot.empty()) g_run.failedShot = path;
+    }
+}
+
+}  // namespace
+
+int SimMain(int argc, char** argv) {
+    Run& r = g_run;
+    std::string error;
+    if (!ParseArgs(argc, argv, r.opt, error)) {
+        std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
+        return 2;
+    }
+    if (r.opt.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!r.opt.scriptPath.empty()) {
+        std::string text;
+        if (!ReadScript(r.opt.scriptPath, text, error)) {
+            std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
+            return 2;
+        }
+        if (!ParseScript(text, r.opt.actions, error)) {
+            std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
+            return 2;
+        }
+        // Several lines for one pass add up in file order.
+        std::stable_sort(r.opt.actions.begin(), r.opt.actions.end(),
+                         [](const KeyAction& a, const KeyAction& b) { return a.pass < b.pass; });
+        if (!r.opt.actions.empty()) r.lastActionPass = r.opt.actions.back().pass;
+    }
+    if (!HasStoppingPoint(r.opt)) {
+        std::fputs("zorble-sim: nothing would end the run: the game never quits with no key pressed "
+                   "(give --passes N or a --script)\n", stderr);
+        return 2;
+    }
+
+    std::FILE* traceFile = nullptr;
+    if (r.opt.tracePath == "-") {
+        traceFile = stdout;
+    } else if (!r.opt.tracePath.empty()) {
+        traceFile = std::fopen(Absolute(r.opt.tracePath).c_str(), "wb");
+        if (!traceFile) {
+            std::fprintf(stderr, "zorble-sim: cannot write trace %s\n", r.opt.tracePath.c_str());
+            return 2;
+        }
+    }
+    r.opt.shotDir = Absolute(r.opt.shotDir);
+    if (!r.opt.shots.empty() || r.opt.shotEvery > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(r.opt.shotDir, ec);
+    }
+
+    std::string dataDir = r.opt.dataDir.empty() ? std::string(ZORBLE_BUILD_DATA_DIR) : r.opt.dataDir;
+    if (chdir(dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "zorble-sim: no such data folder %s\n", dataDir.c_str());
+        return 2;
+    }
+
+    TraceWriter trace(traceFile, r.opt.traceDraws);
+    r.trace = traceFile ? &trace : nullptr;
+    g_callLog = r.trace;
+    plat::SeedRandom(r.opt.seed);
+    plat::offscreen::SetFps(r.opt.fps);
+    plat::offscreen::SetPainting(!r.opt.noPixels);
+    plat::offscreen::SetClockStart(r.opt.clockStart);
+    plat::offscreen::SetMessageHook(OnMessages);
+    const char* threads = std::getenv("ZORBLE_PAINT_THREADS");  // 1: the frame painted on this thread alone
+    plat::SetPaintThreads(threads && std::strcmp(threads, "1") == 0 ? 1 : 2);
+    if (r.opt.settingsScreen) SettingsScreen::Enable();
+    plat::TheSettings().language = r.opt.english ? plat::Language::English : plat::Language::Japanese;
+    g_loopObserver.afterStartup = AfterStartup;
+    g_loopObserver.afterPass = AfterPass;
+
+    int exitCode = GameMain();
+    if (exitCode != 0) {
+        r.end = "failed";
+        r.endPass = 0;
+    } else if (std::string(r.end) == "quit") {
+        r.endPass = r.lastPass;
+    }
+    trace.WriteFinal(r.end, exitCode, r.endPass);
+    g_callLog = nullptr;
+    // A full disk or a device that takes nothing may tell only now.
+    bool traceWritten = !traceFile || (std::fflush(traceFile) == 0 && !std::ferror(traceFile));
+    if (traceFile && traceFile != stdout) traceWritten = std::fclose(traceFile) == 0 && traceWritten;
+    if (!traceWritten) {
+        std::fprintf(stderr, "zorble-sim: cannot write trace %s\n", r.opt.tracePath.c_str());
+        return 1;
+    }
+    if (!r.failedShot.empty()) {
+        std::fprintf(stderr, "zorble-sim: cannot write %s\n", r.failedShot.c_str());
+        return 1;
+    }
+    return exitCode & 0xFF;
+}

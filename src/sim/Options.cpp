@@ -1,0 +1,150 @@
+#include "sim/Options.h"
+
+#include <cctype>
+#include <climits>
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+#include "platform/core/ScriptKeys.h"
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Passes are counted in a signed 32-bit number.
+constexpr long long kLastPass = INT_MAX;
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out, int base = 10) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first == last) return false;
+    auto [ptr, ec] = std::from_chars(first, last, out, base);
+    return ec == std::errc() && ptr == last;
+}
+
+bool ParsePassList(const std::string& text, std::set<long long>& out) {
+    std::stringstream ss(text);
+    for (std::string item; std::getline(ss, item, ',');) {
+        long long pass;
+        if (!ParseNumber(item, pass) || pass < 1 || pass > kLastPass) return false;
+        out.insert(pass);
+    }
+    return !out.empty();
+}
+
+}  // namespace
+
+int ScanCodeOf(const std::string& name) { return plat::detail::ScriptKeyCode(name); }
+
+bool ParseScript(const std::string& text, std::vector<KeyAction>& out, std::string& error) {
+    std::stringstream lines(text);
+    int lineNo = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::stringstream words(line);
+        std::string passWord;
+        if (!(words >> passWord)) continue;  // blank
+        long long pass;
+        if (!ParseNumber(passWord, pass) || pass < 1 || pass > kLastPass) {
+            error = "script line " + std::to_string(lineNo) + ": bad pass '" + passWord + "'";
+            return false;
+        }
+        int actions = 0;
+        for (std::string word; words >> word; ++actions) {
+            KeyAction a;
+            a.pass = static_cast<int>(pass);
+            if (Upper(word) == "CLOSE") {
+                out.push_back(a);
+                continue;
+            }
+            if (word.size() < 2 || (word[0] != '+' && word[0] != '-') ||
+                (a.scanCode = ScanCodeOf(word.substr(1))) < 0) {
+                error = "script line " + std::to_string(lineNo) + ": bad action '" + word + "'";
+                return false;
+            }
+            a.down = word[0] == '+';
+            out.push_back(a);
+        }
+        if (actions == 0) {
+            error = "script line " + std::to_string(lineNo) + ": no action";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--trace-draws") {
+            o.traceDraws = true;
+        } else if (arg == "--no-pixels") {
+            o.noPixels = true;
+        } else if (arg == "--settings-screen") {
+            o.settingsScreen = true;
+        } else if (arg == "--lang") {
+            if (!value(v) || (v != "ja" && v != "en")) return error = "--lang takes ja or en", false;
+            o.english = v == "en";
+        } else if (arg == "--data") {
+            if (!value(o.dataDir)) return false;
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) return error = "--seed takes 0..4294967295", false;
+        } else if (arg == "--fps") {
+            if (!value(v) || !ParseNumber(v, o.fps) || o.fps < 1)
+                return error = "--fps takes a positive integer", false;
+        } else if (arg == "--clock-start") {
+            if (!value(v) || !ParseNumber(v, o.clockStart))
+                return error = "--clock-start takes 0..4294967295", false;
+        } else if (arg == "--passes") {
+            if (!value(v) || !ParseNumber(v, o.passes) || o.passes < 0 || o.passes > kLastPass)
+                return error = "--passes takes 0..2147483647", false;
+        } else if (arg == "--script") {
+            if (!value(o.scriptPath)) return false;
+        } else if (arg == "--trace") {
+            if (!value(o.tracePath)) return false;
+        } else if (arg == "--shot") {
+            if (!value(v) || !ParsePassList(v, o.shots))
+                return error = "--shot takes PASS[,PASS...], each 1..2147483647", false;
+        } else if (arg == "--shot-every") {
+            if (!value(v) || !ParseNumber(v, o.shotEvery) || o.shotEvery < 1 || o.shotEvery > kLastPass)
+                return error = "--shot-every takes 1..2147483647", false;
+        } else if (arg == "--shot-dir") {
+            // An empty name would put the frames in the file system's root.
+            if (!value(o.shotDir)) return false;
+            if (o.shotDir.empty()) return error = "--shot-dir takes a folder name, not an empty one", false;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return true;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (o.noPixels && (!o.shots.empty() || o.shotEvery > 0))
+        return error = "--no-pixels leaves no frame to save", false;
+    return true;
+}
+
+bool HasStoppingPoint(const SimOptions& o) { return o.passes >= 0 || !o.actions.empty(); }
+
+bool EndsByItself(const SimOptions& o) {
+    if (o.passes >= 0) return true;
+    for (const KeyAction& a : o.actions)
+        if (a.scanCode < 0) return true;
+    return false;
+}
