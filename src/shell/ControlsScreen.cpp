@@ -36,16 +36,11 @@ const char* RoleLabel(int role) {
     }
 }
 
-// Keys the window keeps for itself besides the game's.
-constexpr int kKeyM = 0x32;         // mute
-constexpr int kKeyF11 = 0x57;       // fullscreen
-constexpr int kKeyPadEnter = 0x9C;  // confirms as Enter does
-
 // Keys the game or the window keep for themselves: Esc, I, M and F11; Enter and Space
 // confirm with the swing key, so only the swing may take them.
 bool Kept(int code, int role) {
-    if (code == KEY_ESCAPE || code == KEY_I || code == kKeyM || code == kKeyF11) return true;
-    bool confirms = code == KEY_RETURN || code == KEY_SPACE || code == kKeyPadEnter;
+    if (code == KEY_ESCAPE || code == KEY_I || code == KEY_M || code == KEY_F11) return true;
+    bool confirms = code == KEY_RETURN || code == KEY_SPACE || code == KEY_PAD_ENTER;
     return confirms && role != plat::kKeySwing;
 }
 

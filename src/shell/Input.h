@@ -15,6 +15,7 @@ constexpr int KEY_RSHIFT = 0x36;
 constexpr int KEY_SPACE = 0x39;
 constexpr int KEY_CAPSLOCK = 0x3A;
 constexpr int KEY_F11 = 0x57;  // fullscreen, which the window answers itself
+constexpr int KEY_PAD_ENTER = 0x9C;  // confirms as Enter does
 constexpr int KEY_UP = 0xC8;
 constexpr int KEY_LEFT = 0xCB;
 constexpr int KEY_RIGHT = 0xCD;
