@@ -39,6 +39,7 @@ constexpr const char* kUsage =
     "  --data DIR          the folder holding data.dat or data/ (default the built game's)\n"
     "  --lang ja|en        the game's language (default ja)\n"
     "  --settings-screen   Esc opens the settings screen, as in the game's window\n"
+    "  --records DIR       keep records and replays in DIR, with the records scenes\n"
     "  --no-pixels         draw nothing into the picture (no shots)\n"
     "  --help              show this and exit\n"
     "\n"
@@ -197,6 +198,7 @@ int SimMain(int argc, char** argv) {
         }
     }
     r.opt.shotDir = Absolute(r.opt.shotDir);
+    if (!r.opt.recordsDir.empty()) plat::offscreen::SetRecordsFolder(Absolute(r.opt.recordsDir));
     if (!r.opt.shots.empty() || r.opt.shotEvery > 0) {
         std::error_code ec;
         std::filesystem::create_directories(r.opt.shotDir, ec);

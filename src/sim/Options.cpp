@@ -102,6 +102,8 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             o.english = v == "en";
         } else if (arg == "--data") {
             if (!value(o.dataDir)) return false;
+        } else if (arg == "--records") {
+            if (!value(o.recordsDir) || o.recordsDir.empty()) return error = "--records takes a folder", false;
         } else if (arg == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return error = "--seed takes 0..4294967295", false;
         } else if (arg == "--fps") {

@@ -27,6 +27,7 @@ struct SimOptions {
     std::vector<KeyAction> actions;  // the script, in file order
     bool settingsScreen = false;  // Esc opens the settings screen, as in the game's window
     bool english = false;
+    std::string recordsDir;  // empty: no records scenes, nothing kept
     bool help = false;  // print the usage and run nothing
 };
 

@@ -22,6 +22,7 @@ esac
 scratch=$(mktemp -d /tmp/zorble-env.XXXXXX)
 trap 'end_game; rm -rf "$scratch"' EXIT
 export XDG_CONFIG_HOME="$scratch/config"  # the game's settings stay the test's own
+export XDG_DATA_HOME="$scratch/data"  # and its records
 seen_how_to_play "$XDG_CONFIG_HOME"
 mkdir -p "$shots"
 

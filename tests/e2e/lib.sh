@@ -1,7 +1,7 @@
 # Shared by the scripts that drive the real game in Xvfb. Set $shots before calling shot.
 
 # Runs the calling script again on an X server of its own; there, the game gets no sound
-# device and settings of the test's own; its screen is $ZORBLE_E2E_SCREEN (WxHxDEPTH) when set.
+# device, and settings and kept records of the test's own; its screen is $ZORBLE_E2E_SCREEN (WxHxDEPTH) when set.
 # usage: on_own_display "$0" "$@"
 on_own_display() {
   local script=$1
@@ -14,6 +14,7 @@ on_own_display() {
   export SDL_AUDIODRIVER=dummy
   XDG_CONFIG_HOME=$(mktemp -d "${TMPDIR:-/tmp}/zorble-e2e.XXXXXX")
   export XDG_CONFIG_HOME
+  export XDG_DATA_HOME=$XDG_CONFIG_HOME/data
   seen_how_to_play "$XDG_CONFIG_HOME"
 }
 

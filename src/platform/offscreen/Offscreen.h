@@ -2,6 +2,7 @@
 // a scripted keyboard, and the drawn frame read back.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace plat::offscreen {
 
@@ -19,6 +20,10 @@ void SetKey(int scanCode, bool down);
 // Off: the game draws as usual but nothing reaches the picture, for runs that need no
 // frames and many passes.
 void SetPainting(bool on);
+
+// The folder the player's files (records, replays) are kept in, made when missing; with
+// it the dates read a fixed day, so that runs stay the same. Without it nothing is kept.
+void SetRecordsFolder(const std::string& folder);
 
 // The caption a window would show.
 const char* Caption();

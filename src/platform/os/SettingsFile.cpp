@@ -6,27 +6,16 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/os/FolderFiles.h"
 
 namespace plat::detail {
 
 namespace {
 
 constexpr const char* kFileName = "settings.ini";
-constexpr int kTempTries = 16;
 constexpr int kFolderDepth = 8;  // parents made at most
-
-// Creates the folder and, when missing, its parents (~/.config on a fresh account).
-// 0, or why the folder could not be made.
-int MakeFolder(const std::string& folder, int depth) {
-    if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return 0;
-    std::size_t slash = folder.rfind('/');
-    if (errno != ENOENT || depth == 0 || slash == std::string::npos || slash == 0) return errno;
-    int err = MakeFolder(folder.substr(0, slash), depth - 1);
-    if (err != 0) return err;
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
-}
 
 std::string Why(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -63,26 +52,9 @@ std::string Refusal(const std::string& path, const struct stat& st) {
     return {};
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
-std::string SettingsFile::Folder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zorble";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.config/zorble";
-    return {};
-}
+std::string SettingsFile::Folder() { return GameFolder("XDG_CONFIG_HOME", ".config"); }
 
 bool SettingsFile::Load(const std::string& folder, Settings& settings, std::vector<std::string>& damaged,
                         std::string& why) {
@@ -128,32 +100,18 @@ bool SettingsFile::Save(const std::string& folder, const Settings& settings, std
     if (folder.empty()) return why = "no home folder", false;
     int dir = OpenFolder(folder, true, why);
     if (dir < 0) return false;
-    std::string temp;
-    int fd = -1;
-    for (int i = 0; i < kTempTries && fd < 0; ++i) {
-        temp = std::string(kFileName) + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(i);
-        fd = openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        why = Why(folder);
-        close(dir);
-        return false;
-    }
-    bool good = WriteAll(fd, SettingsText::Format(settings)) && fsync(fd) == 0;
-    good = close(fd) == 0 && good;
-    // The rename replaces a link named settings.ini rather than writing through it.
-    if (!good || renameat(dir, temp.c_str(), dir, kFileName) != 0) {
-        if (errno == EISDIR)
-            why = folder + "/" + kFileName + " is a folder, not a file";
-        else
-            why = Why(folder + "/" + (good ? kFileName : temp.c_str()));
-        unlinkat(dir, temp.c_str(), 0);
-        close(dir);
-        return false;
-    }
+    const std::string text = SettingsText::Format(settings);
+    const ReplaceResult r = ReplaceFile(dir, kFileName, text.data(), text.size());
     close(dir);
-    return true;
+    if (r.step == ReplaceStep::Done) return true;
+    errno = r.error;
+    if (r.step == ReplaceStep::MakingTemp)
+        why = Why(folder);
+    else if (r.error == EISDIR)
+        why = folder + "/" + kFileName + " is a folder, not a file";
+    else
+        why = Why(folder + "/" + (r.step == ReplaceStep::WritingTemp ? r.temp : std::string(kFileName)));
+    return false;
 }
 
 }  // namespace plat::detail
