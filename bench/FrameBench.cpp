@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "match/GameMgr_C.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "objects/ObjectMgr_C.h"
 #include "objects/Obj_mis_C.h"
 #include "objects/Obj_wood_C.h"
@@ -32,7 +32,7 @@
 #include "objects/Rules.h"
 #include "platform/Window.h"
 #include "platform/offscreen/Offscreen.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 #include "shell/SYSTEM_C.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "match/Interface_C.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
 #include "objects/ObjectMgr_C.h"
 #include "platform/Random.h"
-#include "shell/Assets.h"
+#include "base/Assets.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The match scene: owns the swordsmen, the display and the object pool, and runs the phases.
 #pragma once
-#include "shell/Cbase_C.h"
+#include "base/Cbase_C.h"
 
 class Player_C;
 class Player2_C;

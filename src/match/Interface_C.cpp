@@ -1,8 +1,8 @@
 #include "match/Interface_C.h"
 
-#include "match/MatchState.h"
-#include "shell/Assets.h"
-#include "shell/Words.h"
+#include "base/MatchState.h"
+#include "base/Assets.h"
+#include "base/Words.h"
 
 namespace {
 

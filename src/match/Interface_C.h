@@ -1,6 +1,6 @@
 // The heads-up display: scores, the two-player clock and the lives. No state of its own.
 #pragma once
-#include "shell/Cbase_C.h"
+#include "base/Cbase_C.h"
 
 class Interface_C final : public Cbase_C {
 public:

@@ -1,8 +1,8 @@
 #include "match/Player2_C.h"
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "match/Swordsman.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Player two's swordsman: the left-hand one, two-player mode only.
 #pragma once
-#include "shell/Cbase_C.h"
+#include "base/Cbase_C.h"
 
 struct SwordsmanFields;
 

@@ -1,6 +1,6 @@
 // Player one's swordsman: the only one in one-player mode, the right-hand one in two.
 #pragma once
-#include "shell/Cbase_C.h"
+#include "base/Cbase_C.h"
 
 struct SwordsmanFields;
 

@@ -1,7 +1,7 @@
 #include "match/Swordsman.h"
 
-#include "match/MatchState.h"
-#include "shell/Input.h"
+#include "base/MatchState.h"
+#include "base/Input.h"
 
 void SwordsmanInit(const SwordsmanFields& f, const SwordsmanSide& side) {
     *side.state = Stance::Inactive;

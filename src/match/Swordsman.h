@@ -1,8 +1,8 @@
 // The state machine and drawing that both swordsmen share. Each swordsman class hands in
 // its own fields and the shared variables, key and pictures that are its player's.
 #pragma once
-#include "match/MatchState.h"
-#include "shell/Assets.h"
+#include "base/MatchState.h"
+#include "base/Assets.h"
 
 // One player's shared variables and pictures.
 struct SwordsmanSide {

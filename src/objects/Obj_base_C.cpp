@@ -1,6 +1,6 @@
 #include "objects/Obj_base_C.h"
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 
 void Obj_base_C::Launch(double fallSpeed, double atX, double atY) {
     speed = fallSpeed;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "objects/Rules.h"
-#include "shell/Cbase_C.h"
+#include "base/Cbase_C.h"
 
 class Obj_base_C : public Cbase_C {
 public:

@@ -1,8 +1,8 @@
 #include "objects/Obj_mis_C.h"
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "objects/Rules.h"
-#include "shell/Assets.h"
+#include "base/Assets.h"
 
 int Obj_mis_C::Init() {
     active = 0;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "objects/Rules.h"
 #include "platform/Random.h"
-#include "shell/Assets.h"
-#include "shell/Words.h"
+#include "base/Assets.h"
+#include "base/Words.h"
 
 namespace {
 

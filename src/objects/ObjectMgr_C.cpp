@@ -1,12 +1,12 @@
 #include "objects/ObjectMgr_C.h"
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "objects/Obj_mis_C.h"
 #include "objects/Obj_wood_C.h"
 #include "objects/Obj_zob_C.h"
 #include "objects/Rules.h"
 #include "platform/Random.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 
 ObjectMgr_C::ObjectMgr_C() {
     // Every object the match will ever use is made here, once; the slots start free.

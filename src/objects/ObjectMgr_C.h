@@ -1,6 +1,6 @@
 // The pool of 48 falling objects and the spawner that paces them.
 #pragma once
-#include "shell/Cbase_C.h"
+#include "base/Cbase_C.h"
 
 class Obj_zob_C;
 class Obj_mis_C;

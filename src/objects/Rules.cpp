@@ -1,8 +1,8 @@
 #include "objects/Rules.h"
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/Random.h"
-#include "shell/Assets.h"
+#include "base/Assets.h"
 
 namespace objrules {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/Input.h"
-#include "shell/Assets.h"
-#include "shell/Input.h"
-#include "shell/Words.h"
+#include "base/Assets.h"
+#include "base/Input.h"
+#include "base/Words.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/Cbase_C.h"
+#include "base/Cbase_C.h"
 
 // What the result screen's Update asks of the shell.
 constexpr int RESULT_STAY = 0;

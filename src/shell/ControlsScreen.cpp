@@ -6,8 +6,8 @@
 
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "shell/Input.h"
-#include "shell/Words.h"
+#include "base/Input.h"
+#include "base/Words.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "platform/Settings.h"
 #include "platform/core/IgnoredKeys.h"
-#include "shell/Input.h"
-#include "shell/SYSTEM_C.h"
-#include "shell/SettingsScreen.h"
+#include "base/Input.h"
+#include "shell/Comforts.h"
+#include "shell/FrameRateMeter.h"
 
 HowToPlay g_howToPlay;
 
@@ -38,7 +38,7 @@ void HowToPlay::Close() {
 }
 
 bool HowToPlay::Update() {
-    if (!SettingsScreen::Enabled()) return false;
+    if (!ComfortsEnabled()) return false;
     if (!open_) {
         if (plat::TheSettings().seenHowToPlay) return false;
         Open();  // a player's very first start

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/Settings.h"
-#include "shell/Assets.h"
+#include "base/Assets.h"
 #include "shell/ControlsScreen.h"
-#include "shell/Words.h"
+#include "base/Words.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/Settings.h"
 #include "shell/ControlsScreen.h"
-#include "shell/Words.h"
+#include "base/Words.h"
 
 namespace {
 

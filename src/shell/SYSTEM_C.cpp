@@ -1,25 +1,19 @@
 #include "shell/SYSTEM_C.h"
 
 #include "match/GameMgr_C.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
 #include "result/Result_C.h"
-#include "shell/Assets.h"
+#include "base/Assets.h"
 #include "shell/HowToPlay.h"
-#include "shell/Input.h"
+#include "base/Input.h"
+#include "shell/FrameRateMeter.h"
 #include "shell/SettingsScreen.h"
 #include "title/Title_C.h"
 
 Scene SceneState = Scene::Title;
 SYSTEM_C* g_System = nullptr;
-
-namespace {
-
-std::uint32_t g_rateStamp = 0;  // clock reading at the start of the measuring interval
-int g_rateFrames = 0;           // Update calls counted in the interval
-
-}  // namespace
 
 SYSTEM_C::SYSTEM_C() { SceneState = Scene::Title; }
 
@@ -48,22 +42,6 @@ int SYSTEM_C::Init() {
     StartFrameRate(0);
     PlayLoop(BGM_003);
     return 0;
-}
-
-void StartFrameRate(int passesCounted) {
-    g_rateFrames = passesCounted;
-    g_rateStamp = plat::Millis();
-}
-
-void MeasureFrameRate() {
-    if (g_rateFrames >= 60) {
-        // Unsigned subtraction: a wrap of the clock still gives the true small difference.
-        double elapsed = static_cast<double>(static_cast<std::uint32_t>(plat::Millis() - g_rateStamp));
-        FrameRate = 1000.0 / (elapsed / 60.0);
-        g_rateStamp = plat::Millis();
-        g_rateFrames = 0;
-    }
-    ++g_rateFrames;
 }
 
 int SYSTEM_C::Update() {

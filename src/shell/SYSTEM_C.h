@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/Cbase_C.h"
+#include "base/Cbase_C.h"
 
 // The scene on show; the trace (as its fixed number) and the tests read it.
 enum class Scene : int { Title = 0, Match = 1, Result = 2 };
@@ -28,12 +28,6 @@ public:
     Title_C* titleScene = nullptr;
     Result_C* resultScene = nullptr;
 };
-
-// The frame-rate measurement: a fresh interval from the clock's reading now with that many
-// passes already counted in it, then the step of one Update, which every 60th pass sets
-// FrameRate to the average over the last 60.
-void StartFrameRate(int passesCounted);
-void MeasureFrameRate();
 
 // The one controller, for the whole run.
 extern SYSTEM_C* g_System;

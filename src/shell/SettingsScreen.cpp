@@ -2,18 +2,19 @@
 
 #include <cstdio>
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/Audio.h"
 #include "platform/Graphics.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
-#include "shell/Assets.h"
-#include "shell/EnglishPictures.h"
+#include "base/Assets.h"
+#include "base/EnglishPictures.h"
 #include "shell/HowToPlay.h"
-#include "shell/Input.h"
+#include "shell/Comforts.h"
+#include "shell/FrameRateMeter.h"
+#include "base/Input.h"
 #include "shell/MenuHints.h"
-#include "shell/SYSTEM_C.h"
-#include "shell/Words.h"
+#include "base/Words.h"
 
 SettingsScreen g_settingsScreen;
 
@@ -25,7 +26,6 @@ constexpr int kRow = 42;
 constexpr int kLabelX = 110;
 constexpr int kValueX = 690;  // values end here
 
-bool g_enabled = false;
 
 bool Pressed(int key) { return KeyHold[key] == 1; }
 
@@ -34,8 +34,8 @@ std::uint32_t White() { return plat::Colour(255, 255, 255); }
 
 }  // namespace
 
-void SettingsScreen::Enable() { g_enabled = true; }
-bool SettingsScreen::Enabled() { return g_enabled; }
+void SettingsScreen::Enable() { EnableComforts(); }
+bool SettingsScreen::Enabled() { return ComfortsEnabled(); }
 
 void SettingsScreen::Open() {
     open_ = true;
@@ -65,7 +65,7 @@ void SettingsScreen::Close() {
 }
 
 SettingsScreen::Outcome SettingsScreen::Update() {
-    if (!g_enabled) return Outcome::Play;
+    if (!ComfortsEnabled()) return Outcome::Play;
     if (!open_) {
         if (!Pressed(KEY_ESCAPE)) return Outcome::Play;
         Open();
@@ -136,7 +136,7 @@ void SettingsScreen::Change(int step, bool wrap) {
             break;
         case Language:
             s.language = SpeakingEnglish() ? plat::Language::Japanese : plat::Language::English;
-            if (SpeakingEnglish()) EnglishPictures::Get().Load();  // once, while the game is held
+            if (SpeakingEnglish()) EnglishPictures::Get().Load(ImageFileName);  // once, while the game is held
             break;
         case Flashing: s.reduceFlashing = !s.reduceFlashing; break;
         default: return;

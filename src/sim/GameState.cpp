@@ -2,7 +2,7 @@
 #include "sim/Json.h"
 #include "sim/TraceWriter.h"
 #include "match/GameMgr_C.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
 #include "objects/ObjectMgr_C.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/CallLog.h"
+#include "base/CallLog.h"
 
 class TraceWriter final : public CallLog {
 public:

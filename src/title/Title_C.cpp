@@ -1,8 +1,8 @@
 #include "title/Title_C.h"
 
-#include "match/MatchState.h"
-#include "shell/Assets.h"
-#include "shell/Input.h"
+#include "base/MatchState.h"
+#include "base/Assets.h"
+#include "base/Input.h"
 
 namespace {
 

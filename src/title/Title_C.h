@@ -1,6 +1,6 @@
 // The title scene: fades in, then a three-level menu on Up, Down and Z.
 #pragma once
-#include "shell/Cbase_C.h"
+#include "base/Cbase_C.h"
 
 // What the menu's Update asks of the shell.
 constexpr int TITLE_STAY = 0;

@@ -9,8 +9,8 @@
 #include "TestPng.h"
 #include "platform/Window.h"
 #include "platform/offscreen/Offscreen.h"
-#include "shell/Assets.h"
-#include "shell/Input.h"
+#include "base/Assets.h"
+#include "base/Input.h"
 
 namespace {
 

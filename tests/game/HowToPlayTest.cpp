@@ -11,7 +11,7 @@
 #include "Scenario.h"
 #include "platform/Settings.h"
 #include "shell/HowToPlay.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 #include "shell/SettingsScreen.h"
 
 using nlohmann::json;

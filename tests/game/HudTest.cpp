@@ -4,8 +4,8 @@
 #include "FakeData.h"
 #include "Recorder.h"
 #include "match/Interface_C.h"
-#include "match/MatchState.h"
-#include "shell/Assets.h"
+#include "base/MatchState.h"
+#include "base/Assets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "MenuKeys.h"
 #include "Scenario.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "shell/SYSTEM_C.h"
 
 using nlohmann::json;

@@ -8,7 +8,7 @@
 #include "FakeData.h"
 #include "Recorder.h"
 #include "match/GameMgr_C.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
 #include "objects/ObjectMgr_C.h"
@@ -16,7 +16,7 @@
 #include "objects/Obj_wood_C.h"
 #include "objects/Obj_zob_C.h"
 #include "platform/Random.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "FakeData.h"
 #include "Recorder.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "result/Result_C.h"
-#include "shell/Assets.h"
-#include "shell/Input.h"
+#include "base/Assets.h"
+#include "base/Input.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "FakeData.h"
 #include "Recorder.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 
 namespace {
 

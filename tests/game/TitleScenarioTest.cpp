@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Scenario.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "shell/SYSTEM_C.h"
 
 using nlohmann::json;

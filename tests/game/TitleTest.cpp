@@ -3,8 +3,8 @@
 
 #include "FakeData.h"
 #include "Recorder.h"
-#include "match/MatchState.h"
-#include "shell/Input.h"
+#include "base/MatchState.h"
+#include "base/Input.h"
 #include "title/Title_C.h"
 
 namespace {

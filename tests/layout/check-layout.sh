@@ -4,6 +4,7 @@
 #                                  fontconfig or the OS, and no back end's header
 #   check-layout.sh SRC cycles DIR...  no two classes (a .h/.cpp pair or a lone header) in
 #                                  these folders of SRC include each other, even round about
+#   check-layout.sh SRC below DIR UPPER...  no file in DIR includes one from the UPPER folders
 set -u
 src=$1 what=$2
 shift 2
@@ -11,7 +12,7 @@ cd "$src" || exit 2
 
 if [ "$what" = core ]; then
     bad=$(grep -Hn '^[[:space:]]*#[[:space:]]*include' platform/core/* |
-        grep -E '<(SDL[^>]*|emscripten[^>]*|fontconfig/[^>]*|unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*|windows\.h|malloc\.h|dlfcn\.h|pwd\.h|poll\.h|termios\.h|netinet/[^>]*|arpa/[^>]*|netdb\.h)>|"platform/(os|sdl|ttf|offscreen|web|baked)/|"(shell|title|match|objects|result|app|sim)/')
+        grep -E '<(SDL[^>]*|emscripten[^>]*|fontconfig/[^>]*|unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*|windows\.h|malloc\.h|dlfcn\.h|pwd\.h|poll\.h|termios\.h|netinet/[^>]*|arpa/[^>]*|netdb\.h)>|"platform/(os|sdl|ttf|offscreen|web|baked)/|"(base|shell|title|match|objects|result|app|sim)/')
     if [ -n "$bad" ]; then
         echo "platform/core/ must not include these (SDL, browser, fontconfig, OS or a back end):"
         echo "$bad"
@@ -38,5 +39,18 @@ if [ "$what" = cycles ]; then
     exit 0
 fi
 
-echo "usage: check-layout.sh SRC core | cycles DIR..." >&2
+if [ "$what" = below ]; then
+    dir=$1
+    shift
+    upper=$(IFS='|'; echo "$*")
+    bad=$(grep -Hn '^[[:space:]]*#[[:space:]]*include' "$dir"/* | grep -E "\"($upper)/")
+    if [ -n "$bad" ]; then
+        echo "$dir/ lies below $*, and must not include from them:"
+        echo "$bad"
+        exit 1
+    fi
+    exit 0
+fi
+
+echo "usage: check-layout.sh SRC core | cycles DIR... | below DIR UPPER..." >&2
 exit 2

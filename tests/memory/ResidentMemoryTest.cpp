@@ -11,10 +11,10 @@
 #include <filesystem>
 
 #include "ProcStatus.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/GameMain.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 #include "shell/SYSTEM_C.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "objects/ObjectMgr_C.h"
 #include "platform/Graphics.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 
 namespace {
 bool g_counting = false;

@@ -1,9 +1,9 @@
 // Logs: the one cut, its tier and points, two-player attribution, the halves, the miss
 // rules and the drawing.
 #include "ObjectsFixture.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/Random.h"
-#include "shell/Assets.h"
+#include "base/Assets.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Missiles: the blast when cut, who pays for it, and drawing.
 #include "ObjectsFixture.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/Random.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "shell/Input.h"
+#include "base/Input.h"
 #include "TestPng.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
-#include "shell/Assets.h"
+#include "base/Assets.h"
 
 void LoadTinyImages() {
     namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "objects/ObjectMgr_C.h"
 #include "objects/Obj_mis_C.h"
 #include "objects/Obj_wood_C.h"

@@ -1,9 +1,9 @@
 // The pool: its slots, the pacing value, the chance roll, blocking, the kind roll and
 // TargetInZone.
 #include "ObjectsFixture.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/Random.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "MenuKeys.h"
 #include "SimRun.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 
 using nlohmann::json;
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "MenuKeys.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "shell/SYSTEM_C.h"
 
 using nlohmann::json;

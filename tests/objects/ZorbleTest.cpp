@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ObjectsFixture.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/Random.h"
 
 namespace {

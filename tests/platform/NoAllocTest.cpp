@@ -10,7 +10,7 @@
 #include "platform/Window.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/GameMain.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 #include "shell/SYSTEM_C.h"
 
 namespace {

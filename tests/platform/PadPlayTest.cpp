@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
 #include "match/GameMgr_C.h"
 #include "shell/GameMain.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 #include "shell/SYSTEM_C.h"
 #include "title/Title_C.h"
 #include "VirtualPad.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "SimRun.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/offscreen/Offscreen.h"
-#include "shell/SYSTEM_C.h"
+#include "shell/FrameRateMeter.h"
 
 struct RateCase {
     std::uint32_t start;

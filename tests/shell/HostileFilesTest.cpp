@@ -15,7 +15,7 @@
 
 #include "SimRun.h"
 #include "TestPng.h"
-#include "shell/Assets.h"
+#include "base/Assets.h"
 
 namespace fs = std::filesystem;
 

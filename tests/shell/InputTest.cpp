@@ -1,9 +1,9 @@
 // Key hold counters and the title's auto-repeat rule.
 #include <gtest/gtest.h>
 
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "platform/offscreen/Offscreen.h"
-#include "shell/Input.h"
+#include "base/Input.h"
 
 TEST(KeyHold, CountsConsecutivePassesAndDropsToZeroOnRelease) {
     plat::offscreen::SetKey(KEY_Z, true);

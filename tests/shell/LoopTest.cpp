@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "SimRun.h"
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 #include "shell/SYSTEM_C.h"
 
 // An empty folder to run the game in: no data folder, no data.dat.

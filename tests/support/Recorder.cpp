@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "shell/Assets.h"
+#include "base/Assets.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/CallLog.h"
+#include "base/CallLog.h"
 
 class Recorder final : public CallLog {
 public:

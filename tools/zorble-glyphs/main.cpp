@@ -17,7 +17,7 @@
 #include "platform/core/GlyphFont.h"
 #include "platform/core/GlyphSource.h"
 #include "platform/core/Utf8.h"
-#include "shell/Assets.h"
+#include "base/Assets.h"
 #include "TextLiterals.h"
 
 namespace {

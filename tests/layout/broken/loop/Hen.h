@@ -1,2 +1,3 @@
 #pragma once
 #include "loop/Egg.h"
+#include "platform/core/Sleeps.h"

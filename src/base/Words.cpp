@@ -1,4 +1,4 @@
-#include "shell/Words.h"
+#include "base/Words.h"
 
 #include <cstring>
 

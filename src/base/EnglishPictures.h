@@ -2,14 +2,15 @@
 // when the game speaks English and drawn in place of the Japanese ones.
 #pragma once
 #include "platform/Graphics.h"
-#include "shell/Assets.h"
+#include "base/ImageIds.h"
 
 class EnglishPictures {
 public:
     static EnglishPictures& Get();
 
-    // Loads the twins once; a twin that fails to load leaves its Japanese picture in use.
-    void Load();
+    // Loads the twins once, by their Japanese pictures' file names; a twin that fails to load
+    // leaves its Japanese picture in use.
+    void Load(const char* (*fileName)(Img));
     // The handle and trace name to draw for id: its twin while the game speaks English.
     // The end caption's twin says "Time!"; lastLifeLost asks for its "Game over" instead.
     plat::Handle Handle(Img id, plat::Handle japanese, bool lastLifeLost = false) const;

@@ -1,14 +1,14 @@
-#include "shell/Assets.h"
+#include "base/Assets.h"
 
 #include "platform/Settings.h"
-#include "shell/EnglishPictures.h"
+#include "base/EnglishPictures.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/Audio.h"
 #include "platform/Settings.h"
-#include "shell/CallLog.h"
+#include "base/CallLog.h"
 
 CallLog* g_callLog = nullptr;
 
@@ -175,7 +175,7 @@ void LoadImagesAndFonts() {
             g_images[row.id] = plat::LoadImage(path);
     }
     plat::PrepareImages(nullptr, 0);  // every decoding thread has ended before the first frame
-    if (plat::TheSettings().language == plat::Language::English) EnglishPictures::Get().Load();
+    if (plat::TheSettings().language == plat::Language::English) EnglishPictures::Get().Load(ImageFileName);
 }
 
 void LoadSounds() {

@@ -1,4 +1,4 @@
-#include "shell/EnglishPictures.h"
+#include "base/EnglishPictures.h"
 
 #include <cstdio>
 
@@ -21,11 +21,11 @@ EnglishPictures& EnglishPictures::Get() {
     return pictures;
 }
 
-void EnglishPictures::Load() {
+void EnglishPictures::Load(const char* (*fileName)(Img)) {
     if (loaded_) return;
     loaded_ = true;
     for (plat::Handle& h : twins_) h = plat::kNoHandle;
-    for (Img id : kWorded) LoadTwin(id, ImageFileName(id));
+    for (Img id : kWorded) LoadTwin(id, fileName(id));
     LoadTwin(kGameOver, "moji_over.png");
 }
 

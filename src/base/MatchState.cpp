@@ -1,4 +1,4 @@
-#include "match/MatchState.h"
+#include "base/MatchState.h"
 
 Mode PlayMode = Mode::TwoPlayers;  // the title's Init stores one player before any match is played
 Level Difficulty = Level::Normal;

@@ -1,4 +1,4 @@
-#include "shell/Input.h"
+#include "base/Input.h"
 
 #include "platform/Input.h"
 
