@@ -9,6 +9,7 @@
 #include "shell/HowToPlay.h"
 #include "base/Input.h"
 #include "shell/FrameRateMeter.h"
+#include "shell/ResultRecords.h"
 #include "shell/SettingsScreen.h"
 #include "title/Title_C.h"
 
@@ -47,6 +48,7 @@ int SYSTEM_C::Init() {
 int SYSTEM_C::Update() {
     SampleKeys();
     if (g_howToPlay.Update()) return 0;
+    if (g_resultRecords.Update()) return 0;  // a new record's name is being entered
     switch (g_settingsScreen.Update()) {
         case SettingsScreen::Outcome::Play: break;
         case SettingsScreen::Outcome::Held: return 0;  // the game holds still underneath
@@ -83,6 +85,7 @@ int SYSTEM_C::Update() {
             if (matchScene->Update() == MATCH_OVER) {
                 SceneState = Scene::Result;
                 resultScene->Init();
+                g_resultRecords.MatchEnded();
             }
             break;
         case Scene::Result:
@@ -116,7 +119,10 @@ int SYSTEM_C::Draw() {
             if (SettingsScreen::Enabled()) g_settingsScreen.DrawTitleHints(titleScene->level, titleScene->cursor);
             break;
         case Scene::Match: matchScene->Draw(); break;
-        case Scene::Result: resultScene->Draw(); break;
+        case Scene::Result:
+            resultScene->Draw();
+            g_resultRecords.Draw();
+            break;
         default: break;
     }
     g_settingsScreen.Draw();

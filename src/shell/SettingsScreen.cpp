@@ -6,6 +6,7 @@
 #include "platform/Audio.h"
 #include "platform/Graphics.h"
 #include "platform/Settings.h"
+#include "platform/Storage.h"
 #include "platform/Window.h"
 #include "base/Assets.h"
 #include "base/EnglishPictures.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kShade = 190;    // how dark the game shows underneath
 constexpr int kTop = 120;
 constexpr int kRow = 42;
+constexpr int kTightRow = 38;  // with the Records entry, all still fit
 constexpr int kLabelX = 110;
 constexpr int kValueX = 690;  // values end here
 
@@ -76,13 +78,17 @@ SettingsScreen::Outcome SettingsScreen::Update() {
         if (!controls_.Update()) page_ = Page::Entries;
         return Outcome::Held;
     }
+    if (page_ == Page::Records) {
+        if (!records_.Update()) page_ = Page::Entries;
+        return Outcome::Held;
+    }
     if (page_ == Page::QuitAsked) return AskQuit();
     if (Pressed(KEY_ESCAPE)) {
         Close();
         return Outcome::Held;
     }
-    if (KeyRepeats(KeyHold[KEY_UP])) cursor_ = (cursor_ + kEntries - 1) % kEntries;
-    if (KeyRepeats(KeyHold[KEY_DOWN])) cursor_ = (cursor_ + 1) % kEntries;
+    if (KeyRepeats(KeyHold[KEY_UP])) Step(-1);
+    if (KeyRepeats(KeyHold[KEY_DOWN])) Step(+1);
     if (KeyRepeats(KeyHold[KEY_LEFT])) Change(-1, false);
     if (KeyRepeats(KeyHold[KEY_RIGHT])) Change(+1, false);
     if (!confirm) return Outcome::Held;
@@ -93,6 +99,10 @@ SettingsScreen::Outcome SettingsScreen::Update() {
             controls_.Open();
             break;
         case HowTo: g_howToPlay.Open(); break;
+        case Records:
+            page_ = Page::Records;
+            records_.Open();
+            break;
         case ToTitle:
             Close();
             return Outcome::ToTitle;
@@ -103,6 +113,13 @@ SettingsScreen::Outcome SettingsScreen::Update() {
         default: Change(+1, true); break;
     }
     return Outcome::Held;
+}
+
+bool SettingsScreen::Shown(int entry) { return entry != Records || plat::UserFilesAvailable(); }
+
+void SettingsScreen::Step(int step) {
+    do cursor_ = (cursor_ + kEntries + step) % kEntries;
+    while (!Shown(cursor_));
 }
 
 // Quit asks first, with No highlighted: a stray confirm never ends the game.
@@ -155,6 +172,7 @@ const char* SettingsScreen::Label(int entry) const {
         case Flashing: return Say("点滅を抑える", "Reduce flashing");
         case Controls: return Say("操作方法", "Controls");
         case HowTo: return Say("遊び方", "How to play");
+        case Records: return Say("記録", "Records");
         case ToTitle: return Say("タイトルに戻る", "Back to title");
         case Quit: return Say("ゲームをやめる", "Quit");
         default: return "";
@@ -185,10 +203,16 @@ void SettingsScreen::Draw() {
     plat::SetBlend(plat::Blend::Alpha, kShade);
     plat::DrawBox(0, 0, 800, 600, plat::Colour(0, 0, 0), true);
     plat::SetBlend(plat::Blend::None, 255);
-    const char* heading = page_ == Page::Controls ? Say("操作方法", "Controls") : Say("設定", "Settings");
+    const char* heading = page_ == Page::Controls  ? Say("操作方法", "Controls")
+                          : page_ == Page::Records ? Say("記録", "Records")
+                                                   : Say("設定", "Settings");
     plat::DrawText(400 - plat::TextWidth(heading, font_) / 2, 50, heading, Yellow(), font_);
     if (page_ == Page::Controls) {
         controls_.Draw(font_, smallFont_);
+        return;
+    }
+    if (page_ == Page::Records) {
+        records_.Draw(font_, smallFont_);
         return;
     }
     if (page_ == Page::QuitAsked) {
@@ -199,9 +223,11 @@ void SettingsScreen::Draw() {
         const char* muted = Say("(M: 消音中)", "(M: muted)");
         plat::DrawText(kValueX - plat::TextWidth(muted, font_), 50, muted, White(), font_);
     }
-    for (int e = 0; e < kEntries; ++e) {
+    const int row = Shown(Records) ? kTightRow : kRow;
+    for (int e = 0, shown = 0; e < kEntries; ++e) {
+        if (!Shown(e)) continue;
         std::uint32_t colour = e == cursor_ ? Yellow() : White();
-        int y = kTop + e * kRow;
+        int y = kTop + shown++ * row;
         if (e == cursor_) plat::DrawText(kLabelX - 40, y, "▶", colour, font_);
         plat::DrawText(kLabelX, y, Label(e), colour, font_);
         char value[32];

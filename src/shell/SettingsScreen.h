@@ -2,6 +2,7 @@
 // underneath (no Update, sound paused) until Esc or Resume closes it.
 #pragma once
 #include "shell/ControlsScreen.h"
+#include "shell/RecordsScreen.h"
 
 class SettingsScreen {
 public:
@@ -25,12 +26,15 @@ public:
     bool IsOpen() const { return open_; }
 
 private:
-    enum Entry { Resume, Music, Effects, Fullscreen, Scaling, Language, Flashing, Controls, HowTo, ToTitle, Quit, kEntries };
-    enum class Page { Entries, Controls, QuitAsked };
+    enum Entry { Resume, Music, Effects, Fullscreen, Scaling, Language, Flashing, Controls, HowTo, Records, ToTitle, Quit, kEntries };
+    enum class Page { Entries, Controls, Records, QuitAsked };
 
     void Open();
     void MakeFonts();
     void Close();
+    // Records shows only where the player's files are kept.
+    static bool Shown(int entry);
+    void Step(int step);  // the cursor to the next entry shown
     void Change(int step, bool wrap);  // left/right, or confirm (wraps round) on a value
     const char* Label(int entry) const;
     void Value(int entry, char* out, int size) const;
@@ -44,6 +48,7 @@ private:
     int font_ = -1;
     int smallFont_ = -1;
     ControlsScreen controls_;
+    RecordsScreen records_;
 };
 
 extern SettingsScreen g_settingsScreen;

@@ -14,8 +14,11 @@
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
 #include "match/GameMgr_C.h"
+#include "platform/os/UserStorage.h"
+#include "records/RecordShelf.h"
 #include "shell/GameMain.h"
 #include "base/Input.h"
+#include "shell/ResultRecords.h"
 #include "shell/SYSTEM_C.h"
 #include "title/Title_C.h"
 #include "VirtualPad.h"
@@ -243,6 +246,32 @@ TEST_F(PadPlay, TwoPadsPlayTwoPlayersBesideTheKeyboardAndOnePulledOutLetsGo) {
     EXPECT_NE(P1State, Stance::Ready);
     EXPECT_NE(P2State, Stance::Ready);
     Key(SDL_SCANCODE_RSHIFT, false);
+}
+
+// A new record's name entered on a pad: the d-pad changes the letter, A moves on, Start ends.
+TEST_F(PadPlay, ANewRecordsNameIsEnteredWithThePad) {
+    plat::detail::UseUserFolder(scratch_ / "kept");
+    SDL_Joystick* pad = PlugIn();
+    ASSERT_TRUE(Until([] { return Title().fade > 254; }));
+    PlayMode = Mode::OnePlayer;
+    Difficulty = Level::Normal;
+    CreatureVariant = Variant::Normal;
+    ScoreP1 = 1234;
+    g_resultRecords.MatchEnded();  // as the result screen starts
+    Steps(61);                     // the announcement, before keys count
+    Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Tap(pad, SDL_CONTROLLER_BUTTON_A);
+    Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Tap(pad, SDL_CONTROLLER_BUTTON_A);
+    const std::vector<SoloRecord>& table = g_recordShelf.Book().Table(RecordTable::Normal);
+    EXPECT_TRUE(table.empty()) << "not finished yet";
+    Tap(pad, SDL_CONTROLLER_BUTTON_START);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].name, "C?A");
+    EXPECT_EQ(table[0].score, 1234u);
+    EXPECT_TRUE(std::filesystem::exists(scratch_ / "kept/records.txt"));
+    plat::detail::UseUserFolder("");
 }
 
 }  // namespace
