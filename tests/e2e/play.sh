@@ -83,6 +83,9 @@ lres=$(ink result 60 180 280 80)
 rres=$(ink result 460 180 280 80)
 echo "result ink: left $lres, right $rres"
 [ "$lres" -gt $((left0 * 2)) ] && [ "$rres" -gt $((left0 * 2)) ] || fail "the result screen lacks a score"
+# The two-player result is kept in the player's data folder, both scores above nothing.
+grep -Eq '^duel [1-9][0-9]* [1-9][0-9]* [0-9]{4}-[0-9]{2}-[0-9]{2} ' "$XDG_DATA_HOME/zorble/records.txt" ||
+  fail "the two-player result was not kept: $(cat "$XDG_DATA_HOME/zorble/records.txt" 2>&1)"
 tap x  # dismisses the bonus message a score above 150000 brings (Space would confirm)
 tap Down  # title
 tap z
