@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuKeys.h"
 #include "SimRun.h"
 #include "TestPng.h"
 #include "base/Assets.h"
@@ -111,6 +112,20 @@ const Case kCases[] = {
          return args;
      },
      2, "nothing would end the run", nullptr},
+    {"records folder named by an empty word",
+     [](const fs::path&) { return std::vector<std::string>{"--passes", "1", "--records", ""}; }, 2,
+     "--records takes a folder", nullptr},
+    {"records folder planted as a link, a two-player match to its result",
+     [](const fs::path& d) {
+         fs::create_directory(d / "elsewhere");
+         fs::create_symlink(d / "elsewhere", d / "kept");
+         auto args = Script(d, menu_keys::kTwoPlayers);
+         for (const char* a : {"--passes", "4000", "--records"}) args.push_back(a);
+         args.push_back((d / "kept").string());
+         return args;
+     },
+     0, "is a symbolic link, and the game's files are never kept through one",
+     [](const fs::path& d) { EXPECT_TRUE(fs::is_empty(d / "elsewhere")); }},
     {"shot name planted as a link",
      [](const fs::path& d) {
          std::ofstream(d / "victim") << "keep me";
