@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
+#include "app/SyncTest.h"
 #include "sim/Options.h"
 #include "sim/TraceWriter.h"
 #include "platform/Random.h"
@@ -41,10 +43,12 @@ constexpr const char* kUsage =
     "  --settings-screen   Esc opens the settings screen, as in the game's window\n"
     "  --records DIR       keep records and replays in DIR, with the records scenes\n"
     "  --no-pixels         draw nothing into the picture (no shots)\n"
+    "  --sync-test N       after every pass, put back the state of N (1..8) passes before and\n"
+    "                      play them again unseen: each must come out as the first time\n"
     "  --help              show this and exit\n"
     "\n"
     "Exit status: the game's (0 after a normal end), 1 when the trace or a frame cannot be\n"
-    "written, 2 for unusable arguments or scripts.\n";
+    "written or a pass played again differs, 2 for unusable arguments or scripts.\n";
 
 // One run's state, reached from the loop's callbacks.
 struct Run {
@@ -56,6 +60,8 @@ struct Run {
     long long lastPass = 0;  // the pass whose Update ran last
     std::string failedShot;  // the first frame that could not be saved
     int lastActionPass = 0;  // the script's last key change
+    SyncTest* syncTest = nullptr;
+    long long desyncPass = 0;  // the first pass that came out differently when played again
 };
 Run g_run;
 
@@ -104,6 +110,7 @@ bool ReadScript(const std::string& path, std::string& out, std::string& error) {
 // The message step of each pass: the script's keys for this pass, or the window closing.
 int OnMessages(int pass) {
     Run& r = g_run;
+    if (r.desyncPass > 0) return 1;
     if (r.opt.passes >= 0 && pass > r.opt.passes) {
         r.end = "passes";
         r.endPass = r.opt.passes;
@@ -139,6 +146,7 @@ bool WantsShot(long long pass) {
 
 void AfterStartup() {
     if (g_run.trace) g_run.trace->WritePass(0, plat::Millis());
+    if (g_run.syncTest) g_run.syncTest->Start();
 }
 
 void AfterPass(bool drew) {
@@ -151,6 +159,7 @@ void AfterPass(bool drew) {
         std::string path = g_run.opt.shotDir + name;
         if (!plat::offscreen::SaveFrame(path.c_str()) && g_run.failedShot.empty()) g_run.failedShot = path;
     }
+    if (g_run.syncTest && g_run.desyncPass == 0) g_run.desyncPass = g_run.syncTest->AfterPass(pass, drew);
 }
 
 }  // namespace
@@ -224,11 +233,17 @@ int SimMain(int argc, char** argv) {
     plat::TheSettings().language = r.opt.english ? plat::Language::English : plat::Language::Japanese;
     g_loopObserver.afterStartup = AfterStartup;
     g_loopObserver.afterPass = AfterPass;
+    std::optional<SyncTest> syncTest;
+    if (r.opt.syncTest > 0) r.syncTest = &syncTest.emplace(r.opt.syncTest);
 
     int exitCode = GameMain();
     if (exitCode != 0) {
         r.end = "failed";
         r.endPass = 0;
+    } else if (r.desyncPass > 0) {
+        r.end = "desync";
+        r.endPass = r.lastPass;
+        exitCode = 1;
     } else if (std::string(r.end) == "quit") {
         r.endPass = r.lastPass;
     }
@@ -239,6 +254,11 @@ int SimMain(int argc, char** argv) {
     if (traceFile && traceFile != stdout) traceWritten = std::fclose(traceFile) == 0 && traceWritten;
     if (!traceWritten) {
         std::fprintf(stderr, "zorble-sim: cannot write trace %s\n", r.opt.tracePath.c_str());
+        return 1;
+    }
+    if (r.desyncPass > 0) {
+        std::fprintf(stderr, "zorble-sim: sync test: pass %lld came out differently when played again\n",
+                     r.desyncPass);
         return 1;
     }
     if (!r.failedShot.empty()) {

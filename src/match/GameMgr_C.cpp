@@ -116,6 +116,11 @@ int GameMgr_C::Update() {
     return MATCH_GOES_ON;
 }
 
+void GameMgr_C::Animate() {
+    player1->Animate();
+    if (PlayMode == Mode::TwoPlayers) player2->Animate();
+}
+
 int GameMgr_C::Draw() {
     DrawImg(IMG_back_01, 0, 0, true);
 

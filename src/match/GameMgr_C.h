@@ -19,6 +19,7 @@ public:
     int Draw() override;
     int Init() override;
     int Term() override;
+    void Animate();  // what Draw advances besides the picture: the swordsmen's cells
 
     Player_C* player1 = nullptr;
     Player2_C* player2 = nullptr;

@@ -33,4 +33,6 @@ int Player2_C::Draw() {
     return 0;
 }
 
+void Player2_C::Animate() { SwordsmanAnimate(Fields(), kSide); }
+
 int Player2_C::Term() { return 0; }

@@ -10,6 +10,7 @@ public:
     int Draw() override;
     int Init() override;
     int Term() override;
+    void Animate();  // the cell this frame shows, without drawing it
 
     int x = 0, y = 0;    // top-left of every image of this swordsman
     int pressCount = 0;  // fresh presses banked

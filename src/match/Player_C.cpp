@@ -35,4 +35,6 @@ int Player_C::Draw() {
     return 0;
 }
 
+void Player_C::Animate() { SwordsmanAnimate(Fields(), kSide); }
+
 int Player_C::Term() { return 0; }

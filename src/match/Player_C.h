@@ -10,6 +10,7 @@ public:
     int Draw() override;
     int Init() override;
     int Term() override;
+    void Animate();  // the cell this frame shows, without drawing it
 
     int pressCount = 0;  // fresh presses banked
     int swingTimer = 0;  // updates since the swing began

@@ -68,7 +68,34 @@ void SwordsmanUpdate(const SwordsmanFields& f, const SwordsmanSide& side, int ke
     }
 }
 
+void SwordsmanAnimate(const SwordsmanFields& f, const SwordsmanSide& side) {
+    if (MatchPhase == Phase::Finished) return;  // the finished hold keeps the last pose
+    switch (*side.state) {
+        case Stance::Inactive:
+        case Stance::Ready: {
+            const int r = f.idleTimer % 24;
+            if (r == 0) f.idleCell = 0;
+            if (r == 12) f.idleCell = 4;
+            break;
+        }
+        case Stance::Swing:
+            if (f.swingTimer == 0) f.swingCell = 1;
+            if (f.swingTimer == 3) f.swingCell = 2;
+            if (f.swingTimer == 6) f.swingCell = 3;
+            break;
+        case Stance::Rapid: {
+            const int r = f.rapidTimer % 4;
+            if (r == 0) f.rapidCell = 0;
+            if (r == 2) f.rapidCell = 1;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void SwordsmanDraw(const SwordsmanFields& f, const SwordsmanSide& side) {
+    SwordsmanAnimate(f, side);
     if (MatchPhase == Phase::Finished) {
         // The finished hold: two players freeze in their idle pose; one player lies stunned.
         if (PlayMode == Mode::TwoPlayers)
@@ -79,30 +106,10 @@ void SwordsmanDraw(const SwordsmanFields& f, const SwordsmanSide& side) {
     }
     switch (*side.state) {
         case Stance::Inactive:
-        case Stance::Ready: {
-            const int r = f.idleTimer % 24;
-            if (r == 0) f.idleCell = 0;
-            if (r == 12) f.idleCell = 4;
-            DrawCell(side.body, f.idleCell, f.x, f.y, true);
-            break;
-        }
-        case Stance::Swing:
-            if (f.swingTimer == 0) f.swingCell = 1;
-            if (f.swingTimer == 3) f.swingCell = 2;
-            if (f.swingTimer == 6) f.swingCell = 3;
-            DrawCell(side.body, f.swingCell, f.x, f.y, true);
-            break;
-        case Stance::Stunned:
-            DrawImg(side.stunned, f.x, f.y, true);
-            break;
-        case Stance::Rapid: {
-            const int r = f.rapidTimer % 4;
-            if (r == 0) f.rapidCell = 0;
-            if (r == 2) f.rapidCell = 1;
-            DrawCell(side.rapid, f.rapidCell, f.x, f.y, true);
-            break;
-        }
-        default:
-            break;
+        case Stance::Ready: DrawCell(side.body, f.idleCell, f.x, f.y, true); break;
+        case Stance::Swing: DrawCell(side.body, f.swingCell, f.x, f.y, true); break;
+        case Stance::Stunned: DrawImg(side.stunned, f.x, f.y, true); break;
+        case Stance::Rapid: DrawCell(side.rapid, f.rapidCell, f.x, f.y, true); break;
+        default: break;
     }
 }

@@ -32,4 +32,7 @@ struct SwordsmanFields {
 void SwordsmanInit(const SwordsmanFields& f, const SwordsmanSide& side);
 // One frame of the state machine; key is the scan code of this player's swing key now.
 void SwordsmanUpdate(const SwordsmanFields& f, const SwordsmanSide& side, int key);
+// The cell the frame shows, chosen from the timers: the swing's last cell brings the blade out,
+// so a pass played again unseen needs it as much as a drawn one. Draw does it first.
+void SwordsmanAnimate(const SwordsmanFields& f, const SwordsmanSide& side);
 void SwordsmanDraw(const SwordsmanFields& f, const SwordsmanSide& side);

@@ -13,4 +13,9 @@ Handle LoadMusic(const char* path);
 int PlaySound(Handle sound, Play how);  // from the start, in the background
 int StopSound(Handle sound);
 
+// While held, a play starts nothing (and says it succeeded): passes played again after a
+// rollback made their sounds the first time. Stops still stop.
+void HoldSoundStarts(bool held);
+bool SoundStartsHeld();
+
 }  // namespace plat

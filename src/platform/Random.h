@@ -1,11 +1,19 @@
 // The one random generator of the game: MT19937, seeded once.
 #pragma once
 #include <cstdint>
+#include <random>
 
 namespace plat {
 
 void SeedRandom(std::uint32_t seed);
 // 0..n inclusive: (r × (n + 1)) >> 32 for the next output r.
 int Rand(int n);
+
+// The generator's whole state, to put it back as it was for a pass played again.
+struct RandomState {
+    std::mt19937 engine;
+};
+void SaveRandom(RandomState& out);
+void LoadRandom(const RandomState& in);
 
 }  // namespace plat

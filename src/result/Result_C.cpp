@@ -69,7 +69,15 @@ int Result_C::Update() {
     return RESULT_STAY;
 }
 
+void Result_C::Animate() {
+    if (BonusPending() && CreatureVariant == Variant::Normal && frameCount > kBonusAfter && !bonusSoundPlayed) {
+        PlaySe(SE_open05);
+        bonusSoundPlayed = 1;
+    }
+}
+
 int Result_C::Draw() {
+    Animate();
     DrawImg(IMG_back_01, 0, 0, true);
 
     ::SetBlend(plat::Blend::Add, 255);
@@ -114,13 +122,8 @@ int Result_C::Draw() {
     if (frameCount >= kOptionsFrame)
         DrawImg(choice == 0 ? IMG_result_retry : IMG_result_title, 0, 400, true);
 
-    if (BonusPending() && CreatureVariant == Variant::Normal && frameCount > kBonusAfter) {
-        if (!bonusSoundPlayed) {
-            PlaySe(SE_open05);
-            bonusSoundPlayed = 1;
-        }
+    if (BonusPending() && CreatureVariant == Variant::Normal && frameCount > kBonusAfter)
         DrawImg(IMG_result_mess, 132, 140, true);
-    }
     return 0;
 }
 

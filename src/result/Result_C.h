@@ -15,6 +15,7 @@ public:
     int Draw() override;
     int Init() override;
     int Term() override;
+    void Animate();  // what Draw advances besides the picture: the bonus message's sound
 
     int choice = 0;      // 0 retry, 1 title
     int frameCount = 0;  // Update calls since Init

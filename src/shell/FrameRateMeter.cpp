@@ -27,3 +27,10 @@ void MeasureFrameRate() {
     }
     ++g_rateFrames;
 }
+
+FrameRateInterval SavedFrameRate() { return {g_rateStamp, g_rateFrames}; }
+
+void RestoreFrameRate(const FrameRateInterval& interval) {
+    g_rateStamp = interval.stamp;
+    g_rateFrames = interval.passes;
+}

@@ -112,6 +112,11 @@ void SYSTEM_C::ToTitle() {
     titleScene->Init();
 }
 
+void SYSTEM_C::Animate() {
+    if (SceneState == Scene::Match) matchScene->Animate();
+    if (SceneState == Scene::Result) resultScene->Animate();
+}
+
 int SYSTEM_C::Draw() {
     switch (SceneState) {
         case Scene::Title:

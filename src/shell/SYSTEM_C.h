@@ -20,6 +20,9 @@ public:
     int Draw() override;
     int Init() override;
     int Term() override;
+    // What Draw advances besides the picture (the swordsmen's cells, the bonus message's
+    // sound), for a pass played again unseen.
+    void Animate();
 
     // The title as the result screen's return to it leaves it: title music, fresh match.
     void ToTitle();

@@ -129,6 +129,9 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             // An empty name would put the frames in the file system's root.
             if (!value(o.shotDir)) return false;
             if (o.shotDir.empty()) return error = "--shot-dir takes a folder name, not an empty one", false;
+        } else if (arg == "--sync-test") {
+            if (!value(v) || !ParseNumber(v, o.syncTest) || o.syncTest < 1 || o.syncTest > kMostSyncTest)
+                return error = "--sync-test takes 1..8", false;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
             return true;
@@ -139,6 +142,9 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
     }
     if (o.noPixels && (!o.shots.empty() || o.shotEvery > 0))
         return error = "--no-pixels leaves no frame to save", false;
+    // The settings screen and how-to-play are not part of the saved game state.
+    if (o.syncTest > 0 && o.settingsScreen)
+        return error = "--sync-test plays passes again without the settings screen: leave out --settings-screen", false;
     return true;
 }
 

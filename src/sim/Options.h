@@ -11,6 +11,9 @@ struct KeyAction {
     bool down = false;
 };
 
+// Passes a sync test may play again at every pass.
+constexpr int kMostSyncTest = 8;
+
 struct SimOptions {
     std::string dataDir;  // empty: the built game data
     std::uint32_t seed = 1;
@@ -28,6 +31,7 @@ struct SimOptions {
     bool settingsScreen = false;  // Esc opens the settings screen, as in the game's window
     bool english = false;
     std::string recordsDir;  // empty: no records scenes, nothing kept
+    int syncTest = 0;  // passes played again at every pass; 0: none
     bool help = false;  // print the usage and run nothing
 };
 

@@ -1,13 +1,20 @@
-// The pool allocates nothing once it is built: every object and fragment is made up front.
+// The pool allocates nothing once it is built: every object and fragment is made up front;
+// nor does saving and restoring the game state.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <new>
 
-#include "base/MatchState.h"
-#include "objects/ObjectMgr_C.h"
-#include "platform/Graphics.h"
 #include "base/Input.h"
+#include "base/MatchState.h"
+#include "match/GameMgr_C.h"
+#include "objects/ObjectMgr_C.h"
+#include "online/GameSnapshot.h"
+#include "platform/Graphics.h"
+#include "platform/Random.h"
+#include "result/Result_C.h"
+#include "shell/SYSTEM_C.h"
+#include "title/Title_C.h"
 
 namespace {
 bool g_counting = false;
@@ -43,6 +50,31 @@ TEST(PoolAllocation, NothingIsAllocatedWhileMatchesRun) {
         if (frame % 5000 == 4999) pool.Init();
     }
     g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+}
+
+// A rollback saves and restores the whole game state every pass: into storage made once.
+TEST(SnapshotAllocation, SavingAndRestoringAllocatesNothing) {
+    GameMgr_C match;
+    Title_C title;
+    Result_C result;
+    SYSTEM_C system;
+    system.matchScene = &match;
+    system.titleScene = &title;
+    system.resultScene = &result;
+    g_System = &system;
+    GameSnapshot snapshot;
+    g_counting = true;
+    for (int pass = 0; pass < 100; ++pass) {
+        snapshot.Save();
+        plat::Rand(10);
+        snapshot.Restore();
+    }
+    g_counting = false;
+    g_System = nullptr;
+    system.matchScene = nullptr;  // the scenes are this test's
+    system.titleScene = nullptr;
+    system.resultScene = nullptr;
     EXPECT_EQ(g_allocations, 0);
 }
 

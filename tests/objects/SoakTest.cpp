@@ -14,6 +14,7 @@
 #include <string>
 
 #include "MenuKeys.h"
+#include "RandomKeys.h"
 #include "base/MatchState.h"
 #include "shell/SYSTEM_C.h"
 
@@ -28,32 +29,6 @@ using menu_keys::kCreatureOnePlayer;
 using menu_keys::kOnePlayer;
 using menu_keys::kOnePlayerHard;
 using menu_keys::kTwoPlayers;
-
-// Random presses of the given keys from pass 40 on: single taps, held keys and bursts of
-// hammering long enough to burst a zorble. Z is in every list so that the result screen's
-// retry is chosen and play goes on in the same mode.
-std::string RandomKeys(std::uint32_t seed, const std::vector<std::string>& keys) {
-    std::mt19937 rng(seed);
-    std::ostringstream out;
-    int pass = 40;
-    while (pass < kPasses) {
-        const std::string& key = keys[rng() % keys.size()];
-        const std::uint32_t style = rng() % 10;
-        if (style < 6) {  // a tap
-            out << pass << " +" << key << "\n" << pass + 1 + rng() % 3 << " -" << key << "\n";
-            pass += 2 + rng() % 25;
-        } else if (style < 8) {  // hammering
-            const int presses = 5 + rng() % 80;
-            for (int i = 0; i < presses; ++i, pass += 2)
-                out << pass << " +" << key << "\n" << pass + 1 << " -" << key << "\n";
-        } else {  // held
-            const int hold = 1 + rng() % 200;
-            out << pass << " +" << key << "\n" << pass + hold << " -" << key << "\n";
-            pass += hold + 1;
-        }
-    }
-    return out.str();
-}
 
 // What the run went through, so a soak that never reached the objects fails.
 struct Seen {
@@ -245,7 +220,7 @@ std::string TempPath(const char* what) {
 // Runs the sim with the trace streamed through the checker, line by line.
 Seen Soak(const SoakCase& c) {
     const std::string scriptPath = TempPath(".keys"), errPath = TempPath(".err");
-    std::ofstream(scriptPath) << *c.start << RandomKeys(c.keySeed, c.keys);
+    std::ofstream(scriptPath) << *c.start << RandomKeys(c.keySeed, c.keys, kPasses);
     const std::string cmd = std::string(ZORBLE_SIM_PATH) + " --passes " + std::to_string(kPasses) +
                             " --seed " + std::to_string(c.simSeed) + " --script " + scriptPath +
                             " --no-pixels --trace - 2>" + errPath;

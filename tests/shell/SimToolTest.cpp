@@ -13,7 +13,8 @@ TEST(SimTool, RejectsUnusableArgumentsAndScriptsWithExit2) {
         {"", "--bogus"},           {"0 +Z\n", ""},            {"3\n", ""},
         {"3 +NOPE\n", ""},         {"3 Z\n", ""},             {"3 +0x100\n", ""},
         {"", "--data /nonexistent-folder"}, {"", "--no-pixels --shot 5"},
-        {"", "--no-pixels --shot-every 10"},
+        {"", "--no-pixels --shot-every 10"}, {"", "--sync-test 0 --passes 5"},
+        {"", "--sync-test 9 --passes 5"}, {"", "--sync-test 2 --settings-screen --passes 5"},
     };
     for (const Case& c : cases) {
         SimRun run = RunSim(c.script, c.args);
@@ -29,7 +30,8 @@ TEST(SimTool, HelpPrintsTheUsageAndRunsNothing) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Usage: zorble-sim [OPTION]...\n", 0), 0u) << run.out;
-        for (const char* option : {"--passes", "--script", "--trace", "--shot-dir", "--lang", "--settings-screen"})
+        for (const char* option : {"--passes", "--script", "--trace", "--shot-dir", "--lang", "--settings-screen",
+                                   "--sync-test"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }

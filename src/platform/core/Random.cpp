@@ -1,7 +1,5 @@
 #include "platform/Random.h"
 
-#include <random>
-
 namespace {
 std::mt19937 g_rng(5489u);
 }
@@ -14,5 +12,8 @@ int Rand(int n) {
     std::uint32_t r = g_rng();
     return static_cast<int>((static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(n + 1)) >> 32);
 }
+
+void SaveRandom(RandomState& out) { out.engine = g_rng; }
+void LoadRandom(const RandomState& in) { g_rng = in.engine; }
 
 }  // namespace plat

@@ -79,6 +79,7 @@ namespace offscreen {
 void SetFps(int fps) { g_fps = fps > 0 ? fps : 60; }
 void SetClockStart(std::uint32_t ms) { g_clockStart = ms; }
 int Presents() { return g_presents; }
+void SetPresents(int n) { g_presents = n; }
 const char* Caption() { return g_caption.c_str(); }
 void SetMessageHook(int (*hook)(int)) { g_messageHook = hook; }
 void SetPainting(bool on) { detail::Canvas::Get().SetPainting(on); }

@@ -10,12 +10,17 @@ namespace plat::offscreen {
 void SetFps(int fps);
 void SetClockStart(std::uint32_t ms);
 int Presents();  // frame presents made so far; pass n begins with present n
+// The clock as during pass n again, for a pass played a second time.
+void SetPresents(int n);
 
 // Called at each pass's message step with the pass number; non-zero closes the window.
 void SetMessageHook(int (*hook)(int pass));
 
 // The scripted keyboard, by DirectInput scan code.
 void SetKey(int scanCode, bool down);
+// All 256 keys as the script left them, and put back so.
+void GetScriptKeys(std::uint8_t out[256]);
+void SetScriptKeys(const std::uint8_t keys[256]);
 
 // Off: the game draws as usual but nothing reaches the picture, for runs that need no
 // frames and many passes.

@@ -49,6 +49,8 @@ void ReloadKeyBindings() { g_bindingsRead = false; }
 namespace offscreen {
 
 void SetKey(int scanCode, bool down) { g_keys[scanCode & 255] = down ? 1 : 0; }
+void GetScriptKeys(std::uint8_t out[256]) { std::memcpy(out, g_keys, 256); }
+void SetScriptKeys(const std::uint8_t keys[256]) { std::memcpy(g_keys, keys, 256); }
 
 }  // namespace offscreen
 

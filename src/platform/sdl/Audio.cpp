@@ -173,6 +173,7 @@ Handle LoadMusic(const char* path) { return detail::UnlessOutOfMemory(kNoHandle,
 int PlaySound(Handle h, Play how) {
     Sound* sound = Find(h);
     if (!sound) return -1;
+    if (SoundStartsHeld()) return 0;
     int loops = how == Play::Loop ? -1 : 0;
     if (sound->music) {
         g_playing = sound->music;

@@ -51,6 +51,7 @@ Handle LoadMusic(const char* path) { return Load(path, 1, true); }
 
 int PlaySound(Handle sound, Play how) {
     if (!Known(sound)) return -1;
+    if (SoundStartsHeld()) return 0;
     JsPlaySound(sound, how == Play::Loop ? 1 : 0);
     return 0;
 }
