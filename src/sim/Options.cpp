@@ -142,9 +142,12 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
     }
     if (o.noPixels && (!o.shots.empty() || o.shotEvery > 0))
         return error = "--no-pixels leaves no frame to save", false;
-    // The settings screen and how-to-play are not part of the saved game state.
+    // The settings screen and how-to-play are not part of the saved game state, nor are the
+    // records scenes, which keep files.
     if (o.syncTest > 0 && o.settingsScreen)
         return error = "--sync-test plays passes again without the settings screen: leave out --settings-screen", false;
+    if (o.syncTest > 0 && !o.recordsDir.empty())
+        return error = "--sync-test plays passes again without the records scenes: leave out --records", false;
     return true;
 }
 

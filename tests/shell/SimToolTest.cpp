@@ -15,6 +15,7 @@ TEST(SimTool, RejectsUnusableArgumentsAndScriptsWithExit2) {
         {"", "--data /nonexistent-folder"}, {"", "--no-pixels --shot 5"},
         {"", "--no-pixels --shot-every 10"}, {"", "--sync-test 0 --passes 5"},
         {"", "--sync-test 9 --passes 5"}, {"", "--sync-test 2 --settings-screen --passes 5"},
+        {"", "--sync-test 2 --records /tmp --passes 5"},
     };
     for (const Case& c : cases) {
         SimRun run = RunSim(c.script, c.args);
