@@ -33,7 +33,9 @@ function serve(dir, port) {
   const server = http.createServer((req, res) => {
     const answer = (status, headers = {}) => res.writeHead(status, { 'Content-Length': 0, ...headers }).end();
     const own = HOSTS.map((h) => `${h}:${server.address().port}`);
-    if (!own.includes(String(req.headers.host).toLowerCase())) { answer(421); return; }
+    // No Host at all is malformed, whichever node version parsed the request.
+    if (req.headers.host === undefined) { answer(400); return; }
+    if (!own.includes(req.headers.host.toLowerCase())) { answer(421); return; }
     if (req.method !== 'GET' && req.method !== 'HEAD') { answer(405, { Allow: 'GET, HEAD' }); return; }
     const file = fileOf(req.url);
     if (typeof file === 'number') { answer(file); return; }
