@@ -13,6 +13,7 @@
 #include "platform/web/TestMode.h"
 #include "platform/web/TestTrace.h"
 #include "shell/GameMain.h"
+#include "shell/MatchRecording.h"
 #include "shell/SettingsScreen.h"
 
 namespace {
@@ -85,6 +86,7 @@ int main() {
         plat::LoadSettings();
         SettingsScreen::Enable();
         plat::ApplySettings();
+        EnableMatchRecording(true);
     }
     if (JsTraceWanted()) plat::web::StartTestTrace();
     if (GameStart() != 0) {

@@ -6,6 +6,7 @@
 #include "platform/os/UserStorage.h"
 #include "shell/CommandLine.h"
 #include "shell/GameMain.h"
+#include "shell/MatchRecording.h"
 #include "shell/SettingsScreen.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     plat::SetPaintThreads(threads && std::strcmp(threads, "1") == 0 ? 1 : 2);
     SettingsScreen::Enable();
     plat::detail::UseUserFolder(plat::detail::DesktopUserFolder());  // records and replays
+    EnableMatchRecording(true);
     int status = GameMain();
     if (status == 0) plat::SaveSettings();  // the window's last size and place
     return status;

@@ -1,7 +1,5 @@
 #include "app/Sim.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/SimReplay.h"
+#include "app/SmallFile.h"
 #include "app/SyncTest.h"
 #include "sim/Options.h"
 #include "sim/TraceWriter.h"
@@ -45,10 +45,14 @@ constexpr const char* kUsage =
     "  --no-pixels         draw nothing into the picture (no shots)\n"
     "  --sync-test N       after every pass, put back the state of N (1..8) passes before and\n"
     "                      play them again unseen: each must come out as the first time\n"
+    "  --record FILE       write the run's replay to FILE\n"
+    "  --replay FILE       play a replay (its seed, clock, rate, language and keys) and check\n"
+    "                      it; not with --seed, --fps, --clock-start or --script\n"
     "  --help              show this and exit\n"
     "\n"
-    "Exit status: the game's (0 after a normal end), 1 when the trace or a frame cannot be\n"
-    "written or a pass played again differs, 2 for unusable arguments or scripts.\n";
+    "Exit status: the game's (0 after a normal end), 1 when the trace, a frame or the replay\n"
+    "cannot be written, a pass played again differs or a replay's play disagrees with it, 2\n"
+    "for unusable arguments, scripts or replays.\n";
 
 // One run's state, reached from the loop's callbacks.
 struct Run {
@@ -72,45 +76,17 @@ std::string Absolute(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-// A key script is a small text: a folder, a device, a pipe that never ends or a file this
-// large is not one.
+// A key script is a small text: a file this large is not one.
 constexpr std::size_t kMostScriptBytes = std::size_t{16} << 20;
-
-bool ReadScript(const std::string& path, std::string& out, std::string& error) {
-    bool standardInput = path == "-";
-    int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return error = "cannot read script " + path + ": " + std::strerror(errno), false;
-    struct stat st;
-    if (!standardInput && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        close(fd);
-        return error = "script " + path + " is not a regular file", false;
-    }
-    char buffer[1 << 16];
-    bool ok = true;
-    for (;;) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = "cannot read script " + path + ": " + std::strerror(errno);
-            ok = false;
-            break;
-        }
-        if (got == 0) break;
-        if (out.size() + static_cast<std::size_t>(got) > kMostScriptBytes) {
-            error = "script " + path + " is over " + std::to_string(kMostScriptBytes >> 20) + " MiB";
-            ok = false;
-            break;
-        }
-        out.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (!standardInput) close(fd);
-    return ok;
-}
 
 // The message step of each pass: the script's keys for this pass, or the window closing.
 int OnMessages(int pass) {
     Run& r = g_run;
     if (r.desyncPass > 0) return 1;
+    if (simreplay::EndsAt(pass, r.end, r.endPass)) {
+        if (r.trace && std::strcmp(r.end, "passes") != 0) r.trace->Discard();
+        return 1;
+    }
     if (r.opt.passes >= 0 && pass > r.opt.passes) {
         r.end = "passes";
         r.endPass = r.opt.passes;
@@ -145,6 +121,7 @@ bool WantsShot(long long pass) {
 }
 
 void AfterStartup() {
+    simreplay::AfterStartup();
     if (g_run.trace) g_run.trace->WritePass(0, plat::Millis());
     if (g_run.syncTest) g_run.syncTest->Start();
 }
@@ -152,6 +129,7 @@ void AfterStartup() {
 void AfterPass(bool drew) {
     long long pass = plat::offscreen::Presents();
     g_run.lastPass = pass;
+    simreplay::AfterPass();
     if (g_run.trace) g_run.trace->WritePass(pass, plat::Millis());
     if (drew && WantsShot(pass)) {
         char name[32];
@@ -177,7 +155,7 @@ int SimMain(int argc, char** argv) {
     }
     if (!r.opt.scriptPath.empty()) {
         std::string text;
-        if (!ReadScript(r.opt.scriptPath, text, error)) {
+        if (!ReadSmallFile(r.opt.scriptPath, "script", kMostScriptBytes, text, error)) {
             std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
             return 2;
         }
@@ -193,6 +171,11 @@ int SimMain(int argc, char** argv) {
     if (!HasStoppingPoint(r.opt)) {
         std::fputs("zorble-sim: nothing would end the run: the game never quits with no key pressed "
                    "(give --passes N or a --script)\n", stderr);
+        return 2;
+    }
+
+    if (!simreplay::Prepare(r.opt, Absolute(r.opt.recordPath), error)) {
+        std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
         return 2;
     }
 
@@ -218,6 +201,10 @@ int SimMain(int argc, char** argv) {
         std::fprintf(stderr, "zorble-sim: no such data folder %s\n", dataDir.c_str());
         return 2;
     }
+    if (!simreplay::Fits(error)) {
+        std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
+        return 2;
+    }
 
     TraceWriter trace(traceFile, r.opt.traceDraws);
     r.trace = traceFile ? &trace : nullptr;
@@ -236,6 +223,7 @@ int SimMain(int argc, char** argv) {
     std::optional<SyncTest> syncTest;
     if (r.opt.syncTest > 0) r.syncTest = &syncTest.emplace(r.opt.syncTest);
 
+    simreplay::Begin();
     int exitCode = GameMain();
     if (exitCode != 0) {
         r.end = "failed";
@@ -265,5 +253,6 @@ int SimMain(int argc, char** argv) {
         std::fprintf(stderr, "zorble-sim: cannot write %s\n", r.failedShot.c_str());
         return 1;
     }
+    if (int replayStatus = simreplay::Finish(r.end, r.endPass); replayStatus != 0) return replayStatus;
     return exitCode & 0xFF;
 }

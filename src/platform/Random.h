@@ -8,6 +8,8 @@ namespace plat {
 void SeedRandom(std::uint32_t seed);
 // 0..n inclusive: (r × (n + 1)) >> 32 for the next output r.
 int Rand(int n);
+// A seed from the system's random source, for a match that starts afresh.
+std::uint32_t FreshSeed();
 
 // The generator's whole state, to put it back as it was for a pass played again.
 struct RandomState {

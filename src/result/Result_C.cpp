@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "base/MatchState.h"
-#include "platform/Input.h"
 #include "base/Assets.h"
 #include "base/Input.h"
+#include "base/ReplayTap.h"
 #include "base/Words.h"
 
 namespace {
@@ -64,7 +64,7 @@ int Result_C::Update() {
     ++cloudTimer;
     // The creature variant never shows the message but still dismisses it for the run.
     if ((BonusPending() || CreatureVariant == Variant::Zorbles) && frameCount > kDismissAfter &&
-        plat::AnyInputDown() != 0)
+        g_replayTap.AnyInputDown() != 0)
         bonusDismissed = 1;
     return RESULT_STAY;
 }

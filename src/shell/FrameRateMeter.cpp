@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/MatchState.h"
-#include "platform/Window.h"
+#include "base/ReplayTap.h"
 
 namespace {
 
@@ -14,15 +14,15 @@ int g_rateFrames = 0;           // Update calls counted in the interval
 
 void StartFrameRate(int passesCounted) {
     g_rateFrames = passesCounted;
-    g_rateStamp = plat::Millis();
+    g_rateStamp = g_replayTap.Millis();
 }
 
 void MeasureFrameRate() {
     if (g_rateFrames >= 60) {
         // Unsigned subtraction: a wrap of the clock still gives the true small difference.
-        double elapsed = static_cast<double>(static_cast<std::uint32_t>(plat::Millis() - g_rateStamp));
+        double elapsed = static_cast<double>(static_cast<std::uint32_t>(g_replayTap.Millis() - g_rateStamp));
         FrameRate = 1000.0 / (elapsed / 60.0);
-        g_rateStamp = plat::Millis();
+        g_rateStamp = g_replayTap.Millis();
         g_rateFrames = 0;
     }
     ++g_rateFrames;

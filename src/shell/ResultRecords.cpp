@@ -12,6 +12,7 @@
 #include "platform/Storage.h"
 #include "records/RecordShelf.h"
 #include "shell/FrameRateMeter.h"
+#include "shell/MatchRecording.h"
 #include "shell/RecordWords.h"
 
 ResultRecords g_resultRecords;
@@ -20,12 +21,9 @@ namespace {
 
 constexpr int kAnnounced = 60;  // passes the announcement shows before keys count
 
-// HOOK: the replay of the match that just ended (LastMatchReplay()), once the shell records
-// matches; until then no replay is kept and records point at none.
-const std::vector<std::uint8_t>* MatchReplayToKeep() { return nullptr; }
-
+// The replay of the match that just ended, where the host records matches; none in zorble-sim.
 std::string KeepThisReplay(const std::string& mode) {
-    const std::vector<std::uint8_t>* replay = MatchReplayToKeep();
+    const std::vector<std::uint8_t>* replay = LastMatchReplay();
     return replay ? g_recordShelf.KeepReplay(*replay, mode) : std::string();
 }
 

@@ -3,18 +3,31 @@
 #include "match/GameMgr_C.h"
 #include "base/MatchState.h"
 #include "platform/Files.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "result/Result_C.h"
 #include "base/Assets.h"
 #include "shell/HowToPlay.h"
 #include "base/Input.h"
+#include "base/ReplayTap.h"
 #include "shell/FrameRateMeter.h"
+#include "shell/MatchRecording.h"
 #include "shell/ResultRecords.h"
+#include "shell/StateChecksum.h"
 #include "shell/SettingsScreen.h"
 #include "title/Title_C.h"
 
 Scene SceneState = Scene::Title;
 SYSTEM_C* g_System = nullptr;
+
+namespace {
+
+std::uint32_t MatchChecksum() {
+    return StateChecksum(static_cast<int>(SceneState), g_System ? g_System->matchScene : nullptr);
+}
+
+}  // namespace
 
 SYSTEM_C::SYSTEM_C() { SceneState = Scene::Title; }
 
@@ -31,6 +44,7 @@ int SYSTEM_C::Init() {
     plat::SetArchiveExtension("dat");
     plat::SetArchiveKeyString(ZORBLE_KEY_STRING);
     SceneState = Scene::Title;
+    g_replayTap.SetChecksum(MatchChecksum);
     matchScene = new GameMgr_C();
     titleScene = new Title_C();
     resultScene = new Result_C();
@@ -47,33 +61,42 @@ int SYSTEM_C::Init() {
 
 int SYSTEM_C::Update() {
     SampleKeys();
-    if (g_howToPlay.Update()) return 0;
-    if (g_resultRecords.Update()) return 0;  // a new record's name is being entered
+    const int outcome = UpdateScenes();
+    g_replayTap.EndPass();
+    return outcome;
+}
+
+int SYSTEM_C::UpdateScenes() {
+    if (g_replayTap.ReplayedHold()) {
+        // Closing the settings screen restarts the frame-rate measurement in its last held pass.
+        if (g_replayTap.ClockReadDue()) StartFrameRate(1);
+        return 0;
+    }
+    if (g_howToPlay.Update()) return g_replayTap.Held(true), 0;
+    if (g_resultRecords.Update()) return g_replayTap.Held(true), 0;  // a new record's name is being entered
     switch (g_settingsScreen.Update()) {
         case SettingsScreen::Outcome::Play: break;
-        case SettingsScreen::Outcome::Held: return 0;  // the game holds still underneath
+        case SettingsScreen::Outcome::Held: return g_replayTap.Held(true), 0;  // the game holds still underneath
         case SettingsScreen::Outcome::Quit: return 1;
         case SettingsScreen::Outcome::ToTitle:
             StopSe(BGM_001);
             StopSe(BGM_002);
+            MatchAbandoned();
             ToTitle();
             return 0;
     }
+    g_replayTap.Held(false);
     MeasureFrameRate();
     switch (SceneState) {
         case Scene::Title:
             switch (titleScene->Update()) {
                 case TITLE_START:
                     StopSe(BGM_003);
-                    SceneState = Scene::Match;
-                    matchScene->Init();
-                    CreatureVariant = Variant::Normal;
+                    BeginMatch(Variant::Normal);
                     break;
                 case TITLE_START_CREATURES:
                     StopSe(BGM_003);
-                    SceneState = Scene::Match;
-                    matchScene->Init();
-                    CreatureVariant = Variant::Zorbles;
+                    BeginMatch(Variant::Zorbles);
                     break;
                 case TITLE_QUIT:
                     return 1;
@@ -83,6 +106,7 @@ int SYSTEM_C::Update() {
             break;
         case Scene::Match:
             if (matchScene->Update() == MATCH_OVER) {
+                MatchOver(MatchChecksum());
                 SceneState = Scene::Result;
                 resultScene->Init();
                 g_resultRecords.MatchEnded();
@@ -90,10 +114,7 @@ int SYSTEM_C::Update() {
             break;
         case Scene::Result:
             switch (resultScene->Update()) {
-                case RESULT_RETRY:
-                    SceneState = Scene::Match;
-                    matchScene->Init();
-                    break;
+                case RESULT_RETRY: BeginMatch(CreatureVariant); break;
                 case RESULT_TO_TITLE: ToTitle(); break;
                 default:
                     break;
@@ -103,6 +124,43 @@ int SYSTEM_C::Update() {
             break;
     }
     return 0;
+}
+
+void SYSTEM_C::BeginMatch(Variant variant) {
+    const std::uint32_t seed = ReseedForMatch();
+    SceneState = Scene::Match;
+    matchScene->Init();
+    CreatureVariant = variant;
+    if (!MatchRecordingOn()) return;
+    replay::Start start;
+    start.seed = seed;
+    start.english = plat::TheSettings().language == plat::Language::English;
+    start.playMode = static_cast<std::uint8_t>(PlayMode);
+    start.difficulty = static_cast<std::uint8_t>(Difficulty);
+    start.variant = static_cast<std::uint8_t>(CreatureVariant);
+    start.frameRate = FrameRate;
+    const FrameRateInterval interval = SavedFrameRate();
+    start.clockStart = interval.stamp;
+    start.ratePasses = static_cast<std::uint32_t>(interval.passes);
+    start.blastTimerP1 = static_cast<std::uint32_t>(BlastTimerP1);
+    start.blastTimerP2 = static_cast<std::uint32_t>(BlastTimerP2);
+    for (int i = 0; i < 256; ++i) start.keyHold[i] = static_cast<std::uint32_t>(KeyHold[i]);
+    MatchStarted(start);
+}
+
+void SYSTEM_C::StartMatchFrom(const replay::Start& start) {
+    StopSe(BGM_003);
+    PlayMode = static_cast<Mode>(start.playMode);
+    Difficulty = static_cast<Level>(start.difficulty);
+    plat::SeedRandom(start.seed);
+    SceneState = Scene::Match;
+    matchScene->Init();
+    CreatureVariant = static_cast<Variant>(start.variant);
+    FrameRate = start.frameRate;
+    RestoreFrameRate({start.clockStart, static_cast<int>(start.ratePasses)});
+    BlastTimerP1 = static_cast<int>(start.blastTimerP1);
+    BlastTimerP2 = static_cast<int>(start.blastTimerP2);
+    for (int i = 0; i < 256; ++i) KeyHold[i] = static_cast<int>(start.keyHold[i]);
 }
 
 void SYSTEM_C::ToTitle() {

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "base/Cbase_C.h"
+#include "base/MatchState.h"
+#include "replay/Replay.h"
 
 // The scene on show; the trace (as its fixed number) and the tests read it.
 enum class Scene : int { Title = 0, Match = 1, Result = 2 };
@@ -26,10 +28,17 @@ public:
 
     // The title as the result screen's return to it leaves it: title music, fresh match.
     void ToTitle();
+    // A match starts from the title or the result screen's retry (recorded when the host asks).
+    void BeginMatch(Variant variant);
+    // A match starts straight from a given state (a replay's), without the title.
+    void StartMatchFrom(const replay::Start& start);
 
     GameMgr_C* matchScene = nullptr;
     Title_C* titleScene = nullptr;
     Result_C* resultScene = nullptr;
+
+private:
+    int UpdateScenes();  // the pass after its keyboard sampling
 };
 
 // The one controller, for the whole run.

@@ -106,12 +106,15 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!value(o.recordsDir) || o.recordsDir.empty()) return error = "--records takes a folder", false;
         } else if (arg == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return error = "--seed takes 0..4294967295", false;
+            o.runGiven = true;
         } else if (arg == "--fps") {
             if (!value(v) || !ParseNumber(v, o.fps) || o.fps < 1)
                 return error = "--fps takes a positive integer", false;
+            o.runGiven = true;
         } else if (arg == "--clock-start") {
             if (!value(v) || !ParseNumber(v, o.clockStart))
                 return error = "--clock-start takes 0..4294967295", false;
+            o.runGiven = true;
         } else if (arg == "--passes") {
             if (!value(v) || !ParseNumber(v, o.passes) || o.passes < 0 || o.passes > kLastPass)
                 return error = "--passes takes 0..2147483647", false;
@@ -132,6 +135,10 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
         } else if (arg == "--sync-test") {
             if (!value(v) || !ParseNumber(v, o.syncTest) || o.syncTest < 1 || o.syncTest > kMostSyncTest)
                 return error = "--sync-test takes 1..8", false;
+        } else if (arg == "--record") {
+            if (!value(o.recordPath) || o.recordPath.empty()) return error = "--record takes a file name", false;
+        } else if (arg == "--replay") {
+            if (!value(o.replayPath) || o.replayPath.empty()) return error = "--replay takes a file name", false;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
             return true;
@@ -148,13 +155,22 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
         return error = "--sync-test plays passes again without the settings screen: leave out --settings-screen", false;
     if (o.syncTest > 0 && !o.recordsDir.empty())
         return error = "--sync-test plays passes again without the records scenes: leave out --records", false;
+    if (!o.replayPath.empty() && (o.runGiven || !o.scriptPath.empty()))
+        return error = "--replay takes the seed, the clock, the display rate and the keys from its file: "
+                       "not with --seed, --fps, --clock-start or --script",
+               false;
+    if (!o.replayPath.empty() && !o.recordPath.empty()) return error = "--record and --replay do not go together", false;
+    if (o.syncTest > 0 && (!o.recordPath.empty() || !o.replayPath.empty()))
+        return error = "--sync-test plays passes again, which a replay would keep twice: not with --record or --replay",
+               false;
     return true;
 }
 
-bool HasStoppingPoint(const SimOptions& o) { return o.passes >= 0 || !o.actions.empty(); }
+// A replay ends where its recording did.
+bool HasStoppingPoint(const SimOptions& o) { return o.passes >= 0 || !o.actions.empty() || !o.replayPath.empty(); }
 
 bool EndsByItself(const SimOptions& o) {
-    if (o.passes >= 0) return true;
+    if (o.passes >= 0 || !o.replayPath.empty()) return true;
     for (const KeyAction& a : o.actions)
         if (a.scanCode < 0) return true;
     return false;

@@ -33,6 +33,9 @@ struct SimOptions {
     std::string recordsDir;  // empty: no records scenes, nothing kept
     int syncTest = 0;  // passes played again at every pass; 0: none
     bool help = false;  // print the usage and run nothing
+    std::string recordPath;  // the run's replay goes there
+    std::string replayPath;  // the run plays that replay
+    bool runGiven = false;   // --seed, --fps or --clock-start was given
 };
 
 // False with a one-line message in error when the arguments are unusable.

@@ -17,6 +17,10 @@
 #include "SimRun.h"
 #include "TestPng.h"
 #include "base/Assets.h"
+#include "replay/Crc32.h"
+#include "replay/ReplayFile.h"
+#include "replay/StreamReader.h"
+#include "replay/StreamWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +59,50 @@ std::string TitleDraws(const fs::path& dir) {
 std::vector<std::string> Script(const fs::path& dir, const std::string& text) {
     std::ofstream(dir / "keys") << text;
     return {"--script", (dir / "keys").string(), "--trace", "/dev/null"};
+}
+
+// A short run into a one-player match, recorded by zorble-sim: the replays below are made from it.
+replay::Replay RecordedRun(const fs::path& dir) {
+    std::ofstream(dir / "keys") << menu_keys::kOnePlayer;
+    RunSimArgs({"--script", (dir / "keys").string(), "--passes", "300", "--record", (dir / "good.zrp").string()}, 0);
+    const std::string bytes = Text(dir / "good.zrp");
+    replay::Replay r;
+    std::string error;
+    EXPECT_TRUE(replay::DecodeReplay(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), r, error))
+        << error;
+    return r;
+}
+
+// The file's own checksum made right again after a change.
+std::vector<std::uint8_t> Resealed(std::vector<std::uint8_t> bytes) {
+    const std::uint32_t crc = replay::Crc32(0, bytes.data(), bytes.size() - 4);
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    return bytes;
+}
+
+std::vector<std::string> Replaying(const fs::path& dir, const std::vector<std::uint8_t>& bytes) {
+    WriteBytes((dir / "r.zrp").string(), bytes);
+    return {"--replay", (dir / "r.zrp").string(), "--trace", "/dev/null", "--no-pixels"};
+}
+
+// The match's start (Z at pass 24) read as right Shift instead: the title stays, and the
+// first checksum after it, at pass 60, disagrees.
+std::vector<std::uint8_t> KeyChanged(replay::Replay r) {
+    replay::StreamReader in(r.stream.data(), r.stream.size(), r.start.clockStart);
+    replay::StreamWriter out;
+    out.Begin(r.stream.size() + 16, r.start.clockStart);
+    using What = replay::StreamEvent::What;
+    for (replay::StreamEvent e; in.Next(e);) {
+        switch (e.what) {
+            case What::Key: out.Key(e.pass, e.pass == 24 ? 0x36 : static_cast<int>(e.value)); break;
+            case What::Clock: out.Clock(e.pass, e.value); break;
+            case What::Any: out.Any(e.pass); break;
+            case What::Hold: out.Hold(e.pass); break;
+            case What::Check: out.Check(e.pass, e.value); break;
+        }
+    }
+    r.stream = out.Bytes();
+    return replay::EncodeReplay(r);
 }
 
 struct Case {
@@ -138,6 +186,76 @@ const Case kCases[] = {
          EXPECT_EQ(Text(d / "victim"), "keep me");
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / "shots" / "pass-000001.png")));
      }},
+    {"replay with a key changed", [](const fs::path& d) { return Replaying(d, KeyChanged(RecordedRun(d))); }, 1,
+     "at pass 60:", nullptr},
+    {"replay with a byte flipped",
+     [](const fs::path& d) {
+         std::vector<std::uint8_t> bytes = replay::EncodeReplay(RecordedRun(d));
+         bytes[bytes.size() / 2] ^= 0x10;
+         return Replaying(d, bytes);
+     },
+     2, "damaged", nullptr},
+    {"replay cut short",
+     [](const fs::path& d) {
+         std::vector<std::uint8_t> bytes = replay::EncodeReplay(RecordedRun(d));
+         bytes.resize(bytes.size() - 9);
+         return Replaying(d, bytes);
+     },
+     2, "truncated", nullptr},
+    {"replay of another format version",
+     [](const fs::path& d) {
+         std::vector<std::uint8_t> bytes = replay::EncodeReplay(RecordedRun(d));
+         bytes[4] = 2;
+         return Replaying(d, Resealed(bytes));
+     },
+     2, "format version 2", nullptr},
+    {"replay made on other data",
+     [](const fs::path& d) {
+         replay::Replay r = RecordedRun(d);
+         r.dataChecksum ^= 1;
+         return Replaying(d, replay::EncodeReplay(r));
+     },
+     2, "other game data", nullptr},
+    {"replay made by another version of the game",
+     [](const fs::path& d) {
+         replay::Replay r = RecordedRun(d);
+         r.gameVersion = "0.0.1";
+         return Replaying(d, replay::EncodeReplay(r));
+     },
+     2, "made by version 0.0.1", nullptr},
+    {"replay claiming 4 GiB of inputs",
+     [](const fs::path& d) {
+         const replay::Replay r = RecordedRun(d);
+         std::vector<std::uint8_t> bytes = replay::EncodeReplay(r);
+         const std::size_t length = bytes.size() - 4 - r.stream.size() - 4;
+         for (int i = 0; i < 4; ++i) bytes[length + i] = 0xFF;
+         return Replaying(d, Resealed(bytes));
+     },
+     2, "damaged (a stream of 4294967295 bytes)", nullptr},
+    {"replay claiming 4294967295 passes",
+     [](const fs::path& d) {
+         replay::Replay r = RecordedRun(d);
+         r.passes = 0xFFFFFFFF;
+         return Replaying(d, replay::EncodeReplay(r));
+     },
+     2, "4294967295 passes", nullptr},
+    {"replay over 16 MiB",
+     [](const fs::path& d) {
+         auto args = Replaying(d, replay::EncodeReplay(RecordedRun(d)));
+         fs::resize_file(d / "r.zrp", std::uintmax_t{17} << 20);
+         return args;
+     },
+     2, "over 16 MiB", nullptr},
+    {"replay empty", [](const fs::path& d) { return Replaying(d, {}); }, 2, "empty", nullptr},
+    {"replay is a folder", [](const fs::path& d) { return std::vector<std::string>{"--replay", d.string()}; }, 2,
+     "is not a regular file", nullptr},
+    {"replay with a seed of its own",
+     [](const fs::path& d) {
+         auto args = Replaying(d, replay::EncodeReplay(RecordedRun(d)));
+         args.insert(args.end(), {"--seed", "3"});
+         return args;
+     },
+     2, "not with --seed", nullptr},
     {"header claims 16384 × 16384",
      [](const fs::path& d) { return Pictures(d, {{"title_back.png", ClaimingPng(16384, 16384)}}); }, 0, nullptr,
      [](const fs::path& d) { EXPECT_EQ(TitleDraws(d), R"(["img",null,0,0,0],["img",null,0,376,0]]})"); }},

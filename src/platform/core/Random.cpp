@@ -16,4 +16,9 @@ int Rand(int n) {
 void SaveRandom(RandomState& out) { out.engine = g_rng; }
 void LoadRandom(const RandomState& in) { g_rng = in.engine; }
 
+std::uint32_t FreshSeed() {
+    std::random_device source;
+    return static_cast<std::uint32_t>(source());
+}
+
 }  // namespace plat

@@ -1,0 +1,9 @@
+// Reading a small file someone handed the simulator (a key script, a replay): a folder, a
+// device, a pipe that never ends or a file over its bound is refused with a one-line reason.
+#pragma once
+#include <cstddef>
+#include <string>
+
+// what names the file in messages ("script", "replay"); "-" reads standard input.
+bool ReadSmallFile(const std::string& path, const char* what, std::size_t mostBytes, std::string& out,
+                   std::string& error);
