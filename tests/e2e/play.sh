@@ -83,9 +83,17 @@ lres=$(ink result 60 180 280 80)
 rres=$(ink result 460 180 280 80)
 echo "result ink: left $lres, right $rres"
 [ "$lres" -gt $((left0 * 2)) ] && [ "$rres" -gt $((left0 * 2)) ] || fail "the result screen lacks a score"
-# The two-player result is kept in the player's data folder, both scores above nothing.
-grep -Eq '^duel [1-9][0-9]* [1-9][0-9]* [0-9]{4}-[0-9]{2}-[0-9]{2} ' "$XDG_DATA_HOME/zorble/records.txt" ||
-  fail "the two-player result was not kept: $(cat "$XDG_DATA_HOME/zorble/records.txt" 2>&1)"
+# The two-player result is kept in the player's data folder, both scores above nothing, with
+# the match's replay, which zorble-sim plays to the same scores.
+kept=$XDG_DATA_HOME/zorble
+duel=$(grep -E '^duel [1-9][0-9]* [1-9][0-9]* [0-9]{4}-[0-9]{2}-[0-9]{2} replays/[0-9_-]+-2p\.zrp$' "$kept/records.txt") ||
+  fail "the two-player result and its replay were not kept: $(cat "$kept/records.txt" 2>&1)"
+read -r _ right left _ replay <<<"$duel"
+"$(dirname "$zorble")/zorble-sim" --replay "$kept/$replay" --no-pixels --trace "$shots/replay.jsonl" ||
+  fail "zorble-sim could not play the kept replay $replay"
+last=$(grep '"pass"' "$shots/replay.jsonl" | tail -1)
+grep -q "\"ScoreP1\":$right,\"ScoreP2\":$left," <<<"$last" ||
+  fail "the replay ends on other scores than $right and $left: $last"
 tap x  # dismisses the bonus message a score above 150000 brings (Space would confirm)
 tap Down  # title
 tap z
