@@ -1,6 +1,6 @@
 // The node build of zorble-sim must write byte for byte the trace of the native one, draw
-// calls included: the project's key scripts, then random ones with other seeds, display rates,
-// clock starts and languages.
+// calls included: the project's key scripts (one also under --sync-test), then random ones with
+// other seeds, display rates, clock starts and languages.
 // node same_trace.js NATIVE_SIM NODE_SIM DATA_DIR SCRIPT...
 'use strict';
 const { spawnSync } = require('child_process');
@@ -35,6 +35,9 @@ function randomScript(seed, passes) {
 }
 
 const cases = scripts.map((s) => ({ name: path.basename(s), script: s, args: ['--passes', '4600'] }));
+// Every pass played again from the state of 8 passes before: the trace is still the plain run's.
+const twoPlayers = scripts.find((s) => s.endsWith('two-player-to-quit.keys'));
+cases.push({ name: 'two-player-to-quit.keys --sync-test 8', script: twoPlayers, args: ['--passes', '4600', '--sync-test', '8'] });
 const randoms = [
   { seed: 3, fps: 60, clock: 0 },
   { seed: 77, fps: 144, clock: 4294960000 },  // the clock wraps during the run
@@ -92,7 +95,7 @@ for (const c of cases) {
 }
 
 // The command line itself: the same refusals and exit codes.
-const refusals = [['--fps', '0'], ['--passes', 'x'], ['--script', '/nonexistent/keys'], ['--bogus']];
+const refusals = [['--fps', '0'], ['--passes', 'x'], ['--script', '/nonexistent/keys'], ['--bogus'], ['--sync-test', '9']];
 for (const args of refusals) {
   const a = spawnSync(nativeSim, args), b = spawnSync('node', [nodeSim, ...args]);
   const same = a.status === b.status && a.status === 2;
