@@ -2,7 +2,8 @@
 # Plays the real game in a real X window through real key events: the title, a whole
 # two-player match with both swords hammered, the result screen, back to the title, quit.
 # Then a second run, started with Enter and Space, whose window is closed the way a window
-# manager closes it.
+# manager closes it; and a third, a one-player match swung at until it is over: a new record,
+# its name, its replay.
 # usage: play.sh ZORBLE WM_CLOSE SHOT_DIR
 set -euo pipefail
 zorble=$1 wmclose=$2 shots=$3
@@ -122,5 +123,30 @@ for f in title-again closed-mid-match; do convert "$shots/$f.png" -crop 800x300+
 moved=$( (compare -metric RMSE "$shots/title-again-top.png" "$shots/closed-mid-match-top.png" null: 2>&1 || true) |
         sed -n 's/.*(\(.*\)).*/\1/p')
 awk -v m="$moved" 'BEGIN { exit !(m > 0.1) }' || fail "Enter and Space did not start a match (difference $moved)"
+close_and_expect_zero "$pid"
+
+# --- run 3: a one-player match to a new record ---------------------------------------------
+"$zorble" --lang ja & pid=$!
+win=$(find_window)
+wait_for_picture title-third
+sleep 1
+tap z  # start
+tap z  # one player
+tap z  # normal
+deadline=$((SECONDS + 200))
+until on_result; do
+  [ $SECONDS -lt $deadline ] || fail "the one-player match never ended"
+  hammer z
+done
+sleep 2  # the announcement; then Esc ends the name entry (or, were it ended, opens the settings)
+shot new-record
+tap Escape
+solo=$(grep -E '^solo normal [1-9][0-9]* [A-Z0-9.!?-]{3,8} [0-9-]{10} replays/[0-9_-]+-1p-normal\.zrp$' "$kept/records.txt") ||
+  fail "no record with its replay after the one-player match: $(cat "$kept/records.txt" 2>&1)"
+read -r _ _ score _ _ replay <<<"$solo"
+"$(dirname "$zorble")/zorble-sim" --replay "$kept/$replay" --no-pixels --trace "$shots/replay-1p.jsonl" ||
+  fail "zorble-sim could not play the kept replay $replay"
+last=$(grep '"pass"' "$shots/replay-1p.jsonl" | tail -1)
+grep -q "\"ScoreP1\":$score," <<<"$last" || fail "the replay ends on another score than $score: $last"
 close_and_expect_zero "$pid"
 echo "e2e: played through and closed cleanly"
