@@ -29,8 +29,10 @@ struct Start {
     std::uint8_t variant = 0;
     double frameRate = 0;           // match: FrameRate and the frame-rate interval's passes
     std::uint32_t ratePasses = 0;
-    std::uint32_t blastTimerP1 = 0;  // match: a blast's stun runs on into the next match
-    std::uint32_t blastTimerP2 = 0;
+    // match: the rest of the shared match state as the match's start left it (the shell says
+    // which, in its order): what a match does not set up afresh carries in from before.
+    std::array<std::int32_t, 26> shared{};
+    double timeLeft = 0;
     std::array<std::uint32_t, 256> keyHold{};  // match: the hold counters carried in
 };
 

@@ -16,8 +16,6 @@ enum Flag : std::uint8_t { kEnglish = 1, kSettingsScreen = 2 };
 
 // The frame rate is measured over 60 passes: an interval never holds more.
 constexpr std::uint32_t kMostRatePasses = 60;
-// A blast stuns for a second or so: a number of another size is no blast.
-constexpr std::uint32_t kMostBlastTimer = 600;
 
 class Out {
 public:
@@ -107,8 +105,10 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& r) {
     std::memcpy(&rateBits, &s.frameRate, sizeof rateBits);
     out.U64(rateBits);
     out.U32(s.ratePasses);
-    out.U32(s.blastTimerP1);
-    out.U32(s.blastTimerP2);
+    for (std::int32_t v : s.shared) out.U32(static_cast<std::uint32_t>(v));
+    std::uint64_t timeBits;
+    std::memcpy(&timeBits, &s.timeLeft, sizeof timeBits);
+    out.U64(timeBits);
     std::uint16_t held = 0;
     for (std::uint32_t hold : s.keyHold) held += hold != 0 ? 1 : 0;
     out.U16(held);
@@ -158,8 +158,9 @@ bool DecodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& r, std::s
     const std::uint64_t rateBits = in.U64();
     std::memcpy(&s.frameRate, &rateBits, sizeof rateBits);
     s.ratePasses = in.U32();
-    s.blastTimerP1 = in.U32();
-    s.blastTimerP2 = in.U32();
+    for (std::int32_t& v : s.shared) v = static_cast<std::int32_t>(in.U32());
+    const std::uint64_t timeBits = in.U64();
+    std::memcpy(&s.timeLeft, &timeBits, sizeof timeBits);
     const std::uint16_t held = in.U16();
     if (held > 256) return refuse("damaged (" + std::to_string(held) + " held keys)");
     s.keyHold.fill(0);
@@ -191,7 +192,7 @@ bool DecodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& r, std::s
     if (s.fps == 0 || s.fps > 0x7FFFFFFF) return refuse("damaged (display rate " + std::to_string(s.fps) + ")");
     if (kind == static_cast<std::uint8_t>(Kind::Match) &&
         ((s.playMode != 0 && s.playMode != 2) || (s.difficulty != 1 && s.difficulty != 2) || s.variant > 1 ||
-         s.ratePasses > kMostRatePasses || s.blastTimerP1 > kMostBlastTimer || s.blastTimerP2 > kMostBlastTimer))
+         s.ratePasses > kMostRatePasses))
         return refuse("damaged (the match's start)");
     r.kind = static_cast<Kind>(kind);
     r.end = static_cast<RunEnd>(end);

@@ -4,7 +4,6 @@
 #include "base/MatchState.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
-#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "result/Result_C.h"
 #include "base/Assets.h"
@@ -13,6 +12,7 @@
 #include "base/ReplayTap.h"
 #include "shell/FrameRateMeter.h"
 #include "shell/MatchRecording.h"
+#include "shell/MatchStart.h"
 #include "shell/ResultRecords.h"
 #include "shell/StateChecksum.h"
 #include "shell/SettingsScreen.h"
@@ -131,21 +131,7 @@ void SYSTEM_C::BeginMatch(Variant variant) {
     SceneState = Scene::Match;
     matchScene->Init();
     CreatureVariant = variant;
-    if (!MatchRecordingOn()) return;
-    replay::Start start;
-    start.seed = seed;
-    start.english = plat::TheSettings().language == plat::Language::English;
-    start.playMode = static_cast<std::uint8_t>(PlayMode);
-    start.difficulty = static_cast<std::uint8_t>(Difficulty);
-    start.variant = static_cast<std::uint8_t>(CreatureVariant);
-    start.frameRate = FrameRate;
-    const FrameRateInterval interval = SavedFrameRate();
-    start.clockStart = interval.stamp;
-    start.ratePasses = static_cast<std::uint32_t>(interval.passes);
-    start.blastTimerP1 = static_cast<std::uint32_t>(BlastTimerP1);
-    start.blastTimerP2 = static_cast<std::uint32_t>(BlastTimerP2);
-    for (int i = 0; i < 256; ++i) start.keyHold[i] = static_cast<std::uint32_t>(KeyHold[i]);
-    MatchStarted(start);
+    if (MatchRecordingOn()) MatchStarted(CaptureMatchStart(seed, *matchScene));
 }
 
 void SYSTEM_C::StartMatchFrom(const replay::Start& start) {
@@ -155,12 +141,7 @@ void SYSTEM_C::StartMatchFrom(const replay::Start& start) {
     plat::SeedRandom(start.seed);
     SceneState = Scene::Match;
     matchScene->Init();
-    CreatureVariant = static_cast<Variant>(start.variant);
-    FrameRate = start.frameRate;
-    RestoreFrameRate({start.clockStart, static_cast<int>(start.ratePasses)});
-    BlastTimerP1 = static_cast<int>(start.blastTimerP1);
-    BlastTimerP2 = static_cast<int>(start.blastTimerP2);
-    for (int i = 0; i < 256; ++i) KeyHold[i] = static_cast<int>(start.keyHold[i]);
+    ApplyMatchStart(start, *matchScene);
 }
 
 void SYSTEM_C::ToTitle() {

@@ -38,13 +38,15 @@ private:
     std::uint32_t crc_ = 0;
 };
 
-// The cells a swordsman's Draw picks are left out: they follow from the timers.
+// The idle and rapid cells a swordsman's Draw picks are left out: nothing but drawing reads them.
 template <typename Player>
 void AddSwordsman(Sum& s, const Player& p) {
-    s << p.pressCount << p.swingTimer << p.rapidTimer << p.idleTimer << p.x << p.y;
+    s << p.pressCount << p.swingTimer << p.swingCell << p.rapidTimer << p.idleTimer << p.x << p.y;
 }
 
-void AddObject(Sum& s, const Obj_base_C& o) { s << o.x << o.y << o.speed << o.inZone; }
+// A launch leaves what a cut or a burst sets as the last object in the slot had it, unread until
+// then: those fields count once set. Whether it is in the zone is taken afresh each pass.
+void AddObject(Sum& s, const Obj_base_C& o) { s << o.x << o.y << o.speed; }
 
 }  // namespace
 
@@ -67,7 +69,8 @@ std::uint32_t StateChecksum(int scene, const GameMgr_C* match) {
         const Obj_zob_C& z = *pool.zorbles[i];
         if (z.active == 1) {
             AddObject(s, z);
-            s << z.beingCut << z.burst << z.cutCount << z.fadeFrames << z.penalised << z.textX << z.textY;
+            s << z.beingCut << z.burst << z.cutCount << z.fadeFrames << z.penalised;
+            if (z.burst == 1) s << z.textX << z.textY;
             for (const Fragment& f : z.fragments)
                 if (f.active == 1) s << f.x << f.y << f.vx << f.vy << f.angle;
         }
@@ -79,9 +82,11 @@ std::uint32_t StateChecksum(int scene, const GameMgr_C* match) {
         const Obj_wood_C& w = *pool.logs[i];
         if (w.active == 1) {
             AddObject(s, w);
-            s << w.cut << w.settled << w.framesSinceCut << w.tier << w.squirrel << w.upperX << w.upperY;
-            s << w.upperVx << w.upperVy << w.lowerX << w.lowerY << w.lowerVx << w.lowerVy << w.flashX << w.flashY;
-            s << w.flashAngle;
+            s << w.cut << w.settled << w.framesSinceCut;
+            if (w.cut == 1) {
+                s << w.tier << w.squirrel << w.upperX << w.upperY << w.upperVx << w.upperVy << w.lowerX << w.lowerY;
+                s << w.lowerVx << w.lowerVy << w.flashX << w.flashY << w.flashAngle;
+            }
         }
     }
     return s.Value();

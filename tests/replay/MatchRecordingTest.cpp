@@ -46,9 +46,10 @@ std::vector<nlohmann::json> TraceLines(const fs::path& path) {
     return lines;
 }
 
-// Plays the game's own loop off-screen on script until the result screen shows; the match's
-// replay then plays in zorble-sim to the same scores.
-void PlayAndReplay(const std::string& script, bool settingsScreen) {
+// Plays the game's own loop off-screen on script until the result screen has shown `matches`
+// times (a later match retried from it); the last match's replay then plays in zorble-sim to
+// the same scores.
+void PlayAndReplay(const std::string& script, bool settingsScreen, int matches) {
     std::string error;
     ASSERT_TRUE(ParseScript(script, g_keys, error)) << error;
     std::stable_sort(g_keys.begin(), g_keys.end(), [](const KeyAction& a, const KeyAction& b) { return a.pass < b.pass; });
@@ -58,8 +59,13 @@ void PlayAndReplay(const std::string& script, bool settingsScreen) {
     if (settingsScreen) SettingsScreen::Enable();
     EnableMatchRecording(true);
     ASSERT_EQ(GameStart(), 0);
-    for (int pass = 0; pass < 8000 && SceneState != Scene::Result; ++pass) ASSERT_TRUE(GamePass());
-    ASSERT_EQ(SceneState, Scene::Result);
+    int results = 0;
+    for (int pass = 0; pass < 20000 && results < matches; ++pass) {
+        const Scene before = SceneState;
+        ASSERT_TRUE(GamePass());
+        if (SceneState == Scene::Result && before != Scene::Result) ++results;
+    }
+    ASSERT_EQ(results, matches);
     const std::vector<std::uint8_t>* replay = LastMatchReplay();
     ASSERT_NE(replay, nullptr);
     const std::uint32_t scoreP1 = ScoreP1, scoreP2 = ScoreP2;
@@ -86,8 +92,9 @@ void PlayAndReplay(const std::string& script, bool settingsScreen) {
 
 }  // namespace
 
-TEST(MatchRecording, AOnePlayerMatchReplaysToItsScore) {
-    PlayAndReplay(menu_keys::kOnePlayerHard + Mash("Z", 240, 8000), false);
+// Z pressed on at the result screen retries: the second match starts from what the first left.
+TEST(MatchRecording, ARetriedOnePlayerMatchReplaysToItsScore) {
+    PlayAndReplay(menu_keys::kOnePlayerHard + Mash("Z", 240, 20000), false, 2);
 }
 
 // The settings screen opened and closed during the match: the passes it held the game are
@@ -95,5 +102,5 @@ TEST(MatchRecording, AOnePlayerMatchReplaysToItsScore) {
 TEST(MatchRecording, ATwoPlayerMatchWithAPauseReplaysToItsScores) {
     PlayAndReplay(menu_keys::kTwoPlayers + Mash("RSHIFT", 230, 4400) + Mash("LSHIFT", 232, 4400) +
                       "900 +ESCAPE\n901 -ESCAPE\n1000 +ESCAPE\n1001 -ESCAPE\n",
-                  true);
+                  true, 1);
 }

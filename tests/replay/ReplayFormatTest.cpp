@@ -52,8 +52,8 @@ replay::Replay Sample() {
     r.start.variant = 1;
     r.start.frameRate = 59.99999999999999;
     r.start.ratePasses = 60;
-    r.start.blastTimerP1 = 62;
-    r.start.blastTimerP2 = 1;
+    r.start.shared = {1, 2, 5, 7, -1, 62, 0, 3, 4, 1, 0, 2147483647, 3, -2147483647, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2};
+    r.start.timeLeft = 31.5;
     r.start.keyHold[0x2C] = 3;
     r.start.keyHold[0xFF] = 4000000000u;
     r.end = replay::RunEnd::Closed;
@@ -118,8 +118,8 @@ TEST(ReplayFormat, AFileReadsBackFieldForField) {
     EXPECT_EQ(got.start.variant, want.start.variant);
     EXPECT_EQ(got.start.frameRate, want.start.frameRate);
     EXPECT_EQ(got.start.ratePasses, want.start.ratePasses);
-    EXPECT_EQ(got.start.blastTimerP1, want.start.blastTimerP1);
-    EXPECT_EQ(got.start.blastTimerP2, want.start.blastTimerP2);
+    EXPECT_EQ(got.start.shared, want.start.shared);
+    EXPECT_EQ(got.start.timeLeft, want.start.timeLeft);
     EXPECT_EQ(got.start.keyHold, want.start.keyHold);
     EXPECT_EQ(got.end, want.end);
     EXPECT_EQ(got.passes, want.passes);
