@@ -6,12 +6,13 @@
 
 #include <string>
 
-#include "platform/core/Canvas.h"
+#include "app/PageTest.h"
+#include "app/PageTrace.h"
 #include "platform/Settings.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/PassClock.h"
 #include "platform/web/PageFrame.h"
 #include "platform/web/TestMode.h"
-#include "platform/web/TestTrace.h"
 #include "shell/GameMain.h"
 #include "shell/MatchRecording.h"
 #include "shell/SettingsScreen.h"
@@ -76,7 +77,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zorble_test_resume() {
 
 int main() {
     std::string error;
-    if (!TestMode::Start(error)) {
+    if (!StartPageTest(error)) {
         JsNotice(("Test mode: " + error).c_str());
         JsGameEnded(-1);
         return 0;
@@ -88,7 +89,7 @@ int main() {
         plat::ApplySettings();
         EnableMatchRecording(true);
     }
-    if (JsTraceWanted()) plat::web::StartTestTrace();
+    if (JsTraceWanted()) StartPageTrace();
     if (GameStart() != 0) {
         JsNotice("The game could not start.");
         JsGameEnded(-1);

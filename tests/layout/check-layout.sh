@@ -4,7 +4,8 @@
 #                                  fontconfig or the OS, and no back end's header
 #   check-layout.sh SRC cycles DIR...  no two classes (a .h/.cpp pair or a lone header) in
 #                                  these folders of SRC include each other, even round about
-#   check-layout.sh SRC below DIR UPPER...  no file in DIR includes one from the UPPER folders
+#   check-layout.sh SRC below DIR UPPER...  no file in DIR (or its subfolders) includes one from
+#                                  the UPPER folders
 set -u
 src=$1 what=$2
 shift 2
@@ -43,7 +44,7 @@ if [ "$what" = below ]; then
     dir=$1
     shift
     upper=$(IFS='|'; echo "$*")
-    bad=$(grep -Hn '^[[:space:]]*#[[:space:]]*include' "$dir"/* | grep -E "\"($upper)/")
+    bad=$(grep -rHn '^[[:space:]]*#[[:space:]]*include' "$dir" | grep -E "\"($upper)/")
     if [ -n "$bad" ]; then
         echo "$dir/ lies below $*, and must not include from them:"
         echo "$bad"

@@ -1,23 +1,33 @@
-// The page's test mode (?test=1): the game run as zorble-sim runs it, from the URL's seed, fps,
-// clock-start, lang, settings-screen and key script (script=, the text of a zorble-sim script),
-// on a simulated clock. At each pass named in shot= the loop stops with that pass's frame on
-// the canvas until the page calls zorble_test_resume.
+// The page's test mode: the game run as zorble-sim runs it, on a simulated clock, from a seed
+// and a key script. The program host reads the test from the URL and hands it over; the back
+// end then answers the clock, the seed and the keys from it, and the host stops the loop at
+// each pass the test asks to see.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <set>
 #include <vector>
-
-#include "sim/Options.h"
 
 namespace plat::web {
 
+struct TestKey {
+    int pass = 0;
+    int scanCode = -1;  // -1 closes the window
+    bool down = false;
+};
+
+struct TestPlan {
+    std::uint32_t seed = 1;
+    int fps = 60;
+    std::uint32_t clockStart = 0;
+    std::set<long long> shots;  // passes whose frame the test looks at
+    std::vector<TestKey> keys;  // in pass order; several for one pass in the script's order
+};
+
 class TestMode {
 public:
-    // Reads the URL. False with a message when the page asked for test mode with options
-    // zorble-sim would refuse.
-    static bool Start(std::string& error);
+    static void Begin(TestPlan plan);
     static bool On() { return on_; }
-    static std::uint32_t Seed() { return options_.seed; }
+    static std::uint32_t Seed() { return plan_.seed; }
 
     // The clock zorble-sim gives the pass under way.
     static std::uint32_t Millis();
@@ -25,13 +35,13 @@ public:
     // The script's keys for this pass; non-zero when it closes the window.
     static int Messages();
     // After a pass that drew: true when its frame is one asked for.
-    static bool ShotDue() { return options_.shots.count(presents_) > 0; }
+    static bool ShotDue() { return plan_.shots.count(presents_) > 0; }
     static int Pass() { return presents_; }
 
 private:
     static bool on_;
-    static SimOptions options_;
-    static std::size_t nextAction_;
+    static TestPlan plan_;
+    static std::size_t nextKey_;
     static int presents_;
 };
 

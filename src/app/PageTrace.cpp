@@ -1,4 +1,4 @@
-#include "platform/web/TestTrace.h"
+#include "app/PageTrace.h"
 
 #include <emscripten.h>
 
@@ -24,9 +24,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zorble_trace_flush() {
     if (g_file) std::fflush(g_file);
 }
 
-namespace plat::web {
-
-void StartTestTrace() {
+void StartPageTrace() {
     g_file = std::fopen("/trace.jsonl", "w");
     if (!g_file) return;
     g_trace = new TraceWriter(g_file, true);
@@ -34,5 +32,3 @@ void StartTestTrace() {
     g_loopObserver.afterStartup = AfterStartup;
     g_loopObserver.afterPass = AfterPass;
 }
-
-}  // namespace plat::web

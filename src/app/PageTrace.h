@@ -2,8 +2,4 @@
 // written to /trace.jsonl in the module's memory file system for the browser tests to read.
 #pragma once
 
-namespace plat::web {
-
-void StartTestTrace();
-
-}  // namespace plat::web
+void StartPageTrace();
