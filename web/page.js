@@ -7,29 +7,14 @@
   const notice = document.getElementById('notice');
   const say = (text) => { notice.textContent = notice.textContent ? notice.textContent + ' ' + text : text; };
 
-  // KeyboardEvent.code → DirectInput scan code, for the keys a keyboard has.
-  const KEYS = {
-    Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06, Digit6: 0x07,
-    Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E,
-    Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13, KeyT: 0x14, KeyY: 0x15, KeyU: 0x16,
-    KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A, BracketRight: 0x1B, Enter: 0x1C,
-    ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20, KeyF: 0x21, KeyG: 0x22, KeyH: 0x23,
-    KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27, Quote: 0x28, Backquote: 0x29,
-    ShiftLeft: 0x2A, Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D, KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30,
-    KeyN: 0x31, KeyM: 0x32, Comma: 0x33, Period: 0x34, Slash: 0x35, ShiftRight: 0x36,
-    NumpadMultiply: 0x37, AltLeft: 0x38, Space: 0x39, CapsLock: 0x3A, NumLock: 0x45,
-    ScrollLock: 0x46, Numpad7: 0x47, Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A,
-    Numpad4: 0x4B, Numpad5: 0x4C, Numpad6: 0x4D, NumpadAdd: 0x4E, Numpad1: 0x4F, Numpad2: 0x50,
-    Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53, IntlBackslash: 0x56, KanaMode: 0x70,
-    IntlRo: 0x73, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D, Lang1: 0x70, NumpadEnter: 0x9C,
-    ControlRight: 0x9D, NumpadDivide: 0xB5, AltRight: 0xB8, Home: 0xC7, ArrowUp: 0xC8, PageUp: 0xC9,
-    ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0, PageDown: 0xD1, Insert: 0xD2,
-    Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
-  };
+  // KeyboardEvent.code → DirectInput scan code for the keys a keyboard has (KEYS), the keys
+  // that confirm (CONFIRM_KEYS), and the codes of the swing and the settings: the build writes
+  // them here from the game's key list.
+  // @KEYS@
   // Keys the browser keeps for itself (reload, fullscreen, developer tools).
   const BROWSER_KEYS = /^F\d+$/;
   // Enter and Space confirm in the menus as Z does: Z's code reads down while any of them is.
-  const CONFIRM_KEYS = ['KeyZ', 'Enter', 'NumpadEnter', 'Space'], kZ = 0x2C, confirmsDown = new Set();
+  const confirmsDown = new Set();
 
   const testMode = new URLSearchParams(location.search).get('test') === '1';
   let game = null;
@@ -141,12 +126,12 @@
   }
 
   // The settings button taps Esc for the game, which opens and closes its settings screen.
-  const kEscape = 0x01, kTapMs = 100;
+  const kTapMs = 100;
   document.getElementById('settings').addEventListener('click', () => {
     screen.focus();
     if (!game || testMode) return;
-    game._zorble_key(kEscape, 1);
-    setTimeout(() => game._zorble_key(kEscape, 0), kTapMs);
+    game._zorble_key(kSettings, 1);
+    setTimeout(() => game._zorble_key(kSettings, 0), kTapMs);
   });
   // Playing again starts a fresh module on the data.dat already downloaded: nothing of the
   // ended game is kept, as after a reload.
@@ -164,14 +149,14 @@
   function key(e, down) {
     audio.unlock();
     if (e.ctrlKey || e.metaKey) return;
-    const code = e.code === 'F1' ? kEscape : BROWSER_KEYS.test(e.code) ? undefined : KEYS[e.code];
+    const code = e.code === 'F1' ? kSettings : BROWSER_KEYS.test(e.code) ? undefined : KEYS[e.code];
     if (code === undefined) return;
     e.preventDefault();  // the game's keys never scroll the page or move the focus
     if (!game || e.repeat || testMode) return;
     game._zorble_key(code, down ? 1 : 0);
     if (CONFIRM_KEYS.includes(e.code)) {
       if (down && !e.altKey) confirmsDown.add(e.code); else confirmsDown.delete(e.code);
-      game._zorble_key(kZ, confirmsDown.size ? 1 : 0);
+      game._zorble_key(kSwing, confirmsDown.size ? 1 : 0);
     }
     if (e.code === 'KeyM' && down) game._zorble_toggle_mute();
   }

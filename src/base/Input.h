@@ -2,24 +2,26 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/Keys.h"
+
 // Scan codes of the keys the game and its settings screen read, and those a key script can
-// name besides.
-constexpr int KEY_ESCAPE = 0x01;
-constexpr int KEY_I = 0x17;
-constexpr int KEY_P = 0x19;
-constexpr int KEY_RETURN = 0x1C;
-constexpr int KEY_LSHIFT = 0x2A;
-constexpr int KEY_Z = 0x2C;
-constexpr int KEY_M = 0x32;  // mute, which the window answers itself
-constexpr int KEY_RSHIFT = 0x36;
-constexpr int KEY_SPACE = 0x39;
-constexpr int KEY_CAPSLOCK = 0x3A;
-constexpr int KEY_F11 = 0x57;  // fullscreen, which the window answers itself
-constexpr int KEY_PAD_ENTER = 0x9C;  // confirms as Enter does
-constexpr int KEY_UP = 0xC8;
-constexpr int KEY_LEFT = 0xCB;
-constexpr int KEY_RIGHT = 0xCD;
-constexpr int KEY_DOWN = 0xD0;
+// name besides, from the one key list.
+constexpr int KEY_ESCAPE = plat::KeyCode("ESCAPE");
+constexpr int KEY_I = plat::KeyCode("I");
+constexpr int KEY_P = plat::KeyCode("P");
+constexpr int KEY_RETURN = plat::KeyCode("RETURN");
+constexpr int KEY_LSHIFT = plat::KeyCode("LSHIFT");
+constexpr int KEY_Z = plat::KeyCode("Z");
+constexpr int KEY_M = plat::KeyCode("M");  // mute, which the window answers itself
+constexpr int KEY_RSHIFT = plat::KeyCode("RSHIFT");
+constexpr int KEY_SPACE = plat::KeyCode("SPACE");
+constexpr int KEY_CAPSLOCK = plat::KeyCode("CAPSLOCK");
+constexpr int KEY_F11 = plat::KeyCode("F11");  // fullscreen, which the window answers itself
+constexpr int KEY_PAD_ENTER = plat::KeyCode("KP_ENTER");  // confirms as Enter does
+constexpr int KEY_UP = plat::KeyCode("UP");
+constexpr int KEY_LEFT = plat::KeyCode("LEFT");
+constexpr int KEY_RIGHT = plat::KeyCode("RIGHT");
+constexpr int KEY_DOWN = plat::KeyCode("DOWN");
 
 extern int KeyHold[256];  // consecutive passes each key has been held, by scan code
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Keys.h"
+
 namespace plat {
 
 enum class Language { Japanese, English };
@@ -10,8 +12,10 @@ enum class Scaling { Smooth, Sharp };
 
 // The game's keys a player may move to other keys.
 enum KeyRole { kKeySwing, kKeyRightSwing, kKeyLeftSwing, kKeyUp, kKeyDown, kKeyHidden, kKeyRoles };
-// The scan code the game reads for each role: Z, right Shift, left Shift, Up, Down, P.
-constexpr int kKeyRoleCodes[kKeyRoles] = {0x2C, 0x36, 0x2A, 0xC8, 0xD0, 0x19};
+// The scan code the game reads for each role.
+constexpr int kKeyRoleCodes[kKeyRoles] = {KeyCodeFor(KeyUse::Swing), KeyCodeFor(KeyUse::RightSwing),
+                                          KeyCodeFor(KeyUse::LeftSwing), KeyCodeFor(KeyUse::Up),
+                                          KeyCodeFor(KeyUse::Down), KeyCodeFor(KeyUse::Hidden)};
 
 constexpr int kVolumeSteps = 10;  // volumes run 0..10
 constexpr int kUnplaced = -1000000;  // a window position left to the desktop

@@ -36,12 +36,14 @@ const char* RoleLabel(int role) {
     }
 }
 
-// Keys the game or the window keep for themselves: Esc, I, M and F11; Enter and Space
-// confirm with the swing key, so only the swing may take them.
+// Keys the game or the window keep for themselves (settings, the chance key, mute,
+// fullscreen); the confirm keys confirm with the swing key, so only the swing may take them.
 bool Kept(int code, int role) {
-    if (code == KEY_ESCAPE || code == KEY_I || code == KEY_M || code == KEY_F11) return true;
-    bool confirms = code == KEY_RETURN || code == KEY_SPACE || code == KEY_PAD_ENTER;
-    return confirms && role != plat::kKeySwing;
+    using plat::KeyUse;
+    KeyUse use = plat::UseOf(code);
+    if (use == KeyUse::Settings || use == KeyUse::Chance || use == KeyUse::Mute || use == KeyUse::Fullscreen)
+        return true;
+    return use == KeyUse::Confirm && role != plat::kKeySwing;
 }
 
 bool AllKeysUp() {

@@ -1,7 +1,7 @@
 #include "shell/HowToPlay.h"
 
 #include "platform/Settings.h"
-#include "platform/core/IgnoredKeys.h"
+#include "platform/core/Keys.h"
 #include "base/Input.h"
 #include "shell/Comforts.h"
 #include "shell/FrameRateMeter.h"
@@ -14,7 +14,7 @@ namespace {
 // fullscreen, which the window answers without turning the page.
 bool AnyKeyPressed() {
     for (int key = 0; key < 256; ++key) {
-        bool counts = !plat::detail::IgnoredByAnyInput(key) && key != KEY_M && key != KEY_F11;
+        bool counts = !plat::IgnoredByAnyInput(key) && key != KEY_M && key != KEY_F11;
         if (counts && KeyHold[key] == 1) return true;
     }
     return false;

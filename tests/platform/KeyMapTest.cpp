@@ -1,28 +1,50 @@
-// SDL scancodes onto the DirectInput scan codes the game reads.
+// The keys as the window and the page hand them to the game: SDL scancodes and the browser's key
+// codes onto the DirectInput scan codes of the game's key list.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/core/Keys.h"
+#include "platform/core/ScriptKeys.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/offscreen/Offscreen.h"
 
 namespace {
 
-TEST(KeyMap, TheGamesKeysLandOnTheirScanCodes) {
-    const std::pair<SDL_Scancode, int> keys[] = {
-        {SDL_SCANCODE_Z, 0x2C},    {SDL_SCANCODE_RSHIFT, 0x36}, {SDL_SCANCODE_LSHIFT, 0x2A},
-        {SDL_SCANCODE_UP, 0xC8},   {SDL_SCANCODE_DOWN, 0xD0},   {SDL_SCANCODE_P, 0x19},
-        {SDL_SCANCODE_I, 0x17},    {SDL_SCANCODE_SPACE, 0x39},  {SDL_SCANCODE_RETURN, 0x1C},
-        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_CAPSLOCK, 0x3A}, {SDL_SCANCODE_LEFT, 0xCB},
-        {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_A, 0x1E},     {SDL_SCANCODE_M, 0x32},
-        {SDL_SCANCODE_0, 0x0B},    {SDL_SCANCODE_F1, 0x3B},     {SDL_SCANCODE_F12, 0x58},
-        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_DELETE, 0xD3},
+// Each key the game, the settings screen or the window answers is the key a player would look
+// for, by the name SDL gives it, and pressing it reaches the game as the key list's code.
+TEST(KeyMap, EveryKeyTheGameUsesIsTheOneOnTheKeyboard) {
+    using plat::KeyUse;
+    const std::pair<KeyUse, const char*> keys[] = {
+        {KeyUse::Swing, "Z"},          {KeyUse::RightSwing, "Right Shift"}, {KeyUse::LeftSwing, "Left Shift"},
+        {KeyUse::Up, "Up"},            {KeyUse::Down, "Down"},              {KeyUse::Left, "Left"},
+        {KeyUse::Right, "Right"},      {KeyUse::Hidden, "P"},               {KeyUse::Chance, "I"},
+        {KeyUse::Settings, "Escape"},  {KeyUse::Mute, "M"},                 {KeyUse::Fullscreen, "F11"},
+        {KeyUse::Confirm, "Return"},   {KeyUse::Ignored, "CapsLock"},
     };
-    for (auto [sdl, dik] : keys) EXPECT_EQ(plat::detail::DirectInputCode(sdl), dik) << SDL_GetScancodeName(sdl);
+    for (auto [use, name] : keys)
+        EXPECT_EQ(plat::detail::DirectInputCode(SDL_GetScancodeFromName(name)), plat::KeyCodeFor(use)) << name;
+    // Every key of the list, named by a script or not, is one the window passes on.
+    for (const plat::KeyInfo& k : plat::kKeys) {
+        SDL_Scancode sc = plat::detail::ScancodeOf(k.code);
+        ASSERT_NE(sc, SDL_SCANCODE_UNKNOWN) << k.name;
+        Uint8 state[SDL_NUM_SCANCODES] = {};
+        state[sc] = 1;
+        std::uint8_t out[256];
+        plat::detail::MapKeyStates(state, SDL_NUM_SCANCODES, out);
+        EXPECT_EQ(out[k.code], 1) << k.name;
+        if (k.scripted) {
+            EXPECT_EQ(plat::detail::ScriptKeyCode(k.name), k.code) << k.name;
+        }
+    }
 }
 
 TEST(KeyMap, EveryOrdinaryKeyHasACodeOfItsOwn) {
@@ -144,6 +166,94 @@ TEST(KeyMap, EveryNamedKeyReadsBackAsItself) {
         ++named;
     }
     EXPECT_GE(named, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's key table, as the build wrote it into page.js.
+struct PageKeys {
+    std::map<std::string, int> codes;  // KeyboardEvent.code → scan code
+    std::set<int> confirms;            // scan codes of the keys that confirm
+    int swing = -1;
+    int settings = -1;
+};
+
+PageKeys ReadPageKeys() {
+    PageKeys page;
+    std::ifstream in(ZORBLE_PAGE_JS);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t at = text.find("const KEYS = {"), end = text.find("};", at);
+    if (at == std::string::npos || end == std::string::npos) return page;
+    std::string table = text.substr(at, end - at);
+    std::regex entry(R"((\w+): 0x([0-9A-F]{2}))");
+    for (std::sregex_iterator m(table.begin(), table.end(), entry), none; m != none; ++m)
+        page.codes[(*m)[1]] = std::stoi((*m)[2], nullptr, 16);
+    std::smatch m;
+    if (std::regex_search(text, m, std::regex(R"(const kSwing = 0x([0-9A-F]{2}), kSettings = 0x([0-9A-F]{2});)"))) {
+        page.swing = std::stoi(m[1], nullptr, 16);
+        page.settings = std::stoi(m[2], nullptr, 16);
+    }
+    if (std::regex_search(text, m, std::regex(R"(const CONFIRM_KEYS = \[([^\]]*)\];)"))) {
+        std::string list = m[1];
+        std::regex name("'(\\w+)'");
+        for (std::sregex_iterator n(list.begin(), list.end(), name), none; n != none; ++n)
+            page.confirms.insert(page.codes.count((*n)[1]) ? page.codes[(*n)[1]] : -1);
+    }
+    return page;
+}
+
+// SDL's name for the key a browser calls by this code, where the two namings follow a rule
+// or the key is one the game uses; empty for the others.
+std::string DesktopName(const std::string& page) {
+    static const std::map<std::string, std::string> named = {
+        {"Escape", "Escape"}, {"Enter", "Return"}, {"Space", "Space"}, {"ShiftLeft", "Left Shift"},
+        {"ShiftRight", "Right Shift"}, {"NumpadEnter", "Keypad Enter"}, {"CapsLock", "CapsLock"},
+        {"ControlLeft", "Left Ctrl"}, {"ControlRight", "Right Ctrl"}, {"AltLeft", "Left Alt"},
+        {"AltRight", "Right Alt"}, {"Backspace", "Backspace"}, {"Tab", "Tab"}, {"Home", "Home"},
+        {"End", "End"}, {"PageUp", "PageUp"}, {"PageDown", "PageDown"}, {"Insert", "Insert"},
+        {"Delete", "Delete"}, {"Minus", "-"}, {"Equal", "="}, {"Slash", "/"}, {"Comma", ","},
+        {"Period", "."}, {"Semicolon", ";"}, {"BracketLeft", "["}, {"BracketRight", "]"}};
+    if (auto it = named.find(page); it != named.end()) return it->second;
+    if (page.rfind("Key", 0) == 0 && page.size() == 4) return page.substr(3);
+    if (page.rfind("Digit", 0) == 0 && page.size() == 6) return page.substr(5);
+    if (page.rfind("Numpad", 0) == 0 && page.size() == 7) return "Keypad " + page.substr(6);
+    if (page.rfind("Arrow", 0) == 0) return page.substr(5);
+    return "";
+}
+
+// A key pressed in the page reaches the game as the same scan code as on the desktop, the same
+// keys confirm, and F1 and the ⚙ button open the settings as Esc does.
+TEST(KeyMap, ThePagesKeysAreTheDesktops) {
+    PageKeys page = ReadPageKeys();
+    ASSERT_GE(page.codes.size(), 90u) << ZORBLE_PAGE_JS;
+    int compared = 0;
+    for (const auto& [name, code] : page.codes) {
+        EXPECT_NE(plat::detail::ScancodeOf(code), SDL_SCANCODE_UNKNOWN) << name;
+        std::string desktop = DesktopName(name);
+        if (desktop.empty()) continue;
+        SDL_Scancode sc = SDL_GetScancodeFromName(desktop.c_str());
+        ASSERT_NE(sc, SDL_SCANCODE_UNKNOWN) << desktop;
+        EXPECT_EQ(code, plat::detail::DirectInputCode(sc)) << name << " / " << desktop;
+        ++compared;
+    }
+    EXPECT_GE(compared, 70);
+
+    std::set<int> confirms;
+    for (int code = 1; code < 256; ++code) {
+        SDL_Scancode sc = plat::detail::ScancodeOf(code);
+        if (sc == SDL_SCANCODE_UNKNOWN) continue;
+        Uint8 state[SDL_NUM_SCANCODES] = {};
+        state[sc] = 1;
+        std::uint8_t out[256];
+        plat::detail::MapKeyStates(state, SDL_NUM_SCANCODES, out);
+        plat::detail::AddConfirmKeys(state, SDL_NUM_SCANCODES, out);
+        if (out[plat::kKeyRoleCodes[plat::kKeySwing]]) confirms.insert(code);
+    }
+    EXPECT_EQ(page.confirms, confirms);
+    EXPECT_EQ(page.swing, plat::detail::DirectInputCode(SDL_SCANCODE_Z));
+    EXPECT_EQ(page.settings, plat::detail::DirectInputCode(SDL_SCANCODE_ESCAPE));
 }
 
 }  // namespace

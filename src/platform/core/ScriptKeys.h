@@ -1,5 +1,5 @@
-// Keys by the names a zorble-sim key script gives them: the few the game reads by name
-// ("Z", "rshift", any case) and any other by its scan code in hex ("0x2C").
+// Keys by the names a zorble-sim key script gives them: the scripted ones of the key list by
+// name ("Z", "rshift", any case) and any other by its scan code in hex ("0x2C").
 #pragma once
 #include <string>
 

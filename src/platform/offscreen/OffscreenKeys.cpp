@@ -4,7 +4,7 @@
 
 #include "platform/Input.h"
 #include "platform/Settings.h"
-#include "platform/core/IgnoredKeys.h"
+#include "platform/core/Keys.h"
 #include "platform/core/ScriptKeys.h"
 #include "platform/offscreen/Offscreen.h"
 
@@ -37,7 +37,7 @@ void GetKeyStates(std::uint8_t out[256]) {
 
 int AnyInputDown() {
     for (int i = 0; i < 256; ++i)
-        if (g_keys[i] && !detail::IgnoredByAnyInput(i)) return 1;
+        if (g_keys[i] && !IgnoredByAnyInput(i)) return 1;
     return 0;
 }
 

@@ -71,7 +71,7 @@ int AnyInputDown() {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int sc = 1; sc < count; ++sc)
-        if (state[sc] && !detail::IgnoredByAnyInput(detail::DirectInputCode(static_cast<SDL_Scancode>(sc))))
+        if (state[sc] && !IgnoredByAnyInput(detail::DirectInputCode(static_cast<SDL_Scancode>(sc))))
             return 1;
     for (SDL_Joystick* pad : g_pads) {
         if (!pad) continue;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/Settings.h"
-#include "platform/core/IgnoredKeys.h"
+#include "platform/core/Keys.h"
 
 namespace plat::detail {
 

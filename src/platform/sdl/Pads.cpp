@@ -8,21 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Keys.h"
 #include "platform/os/SettingsFile.h"
 
 namespace plat::detail {
 
 namespace {
 
-constexpr int kSwing = 0x2C;  // Z: one player's swing, and confirm in the menus
-constexpr int kLeftSwing = 0x2A;
-constexpr int kRightSwing = 0x36;
-constexpr int kUp = 0xC8;
-constexpr int kDown = 0xD0;
-constexpr int kLeft = 0xCB;
-constexpr int kRight = 0xCD;
-constexpr int kHidden = 0x19;    // P, held on the title
-constexpr int kSettings = 0x01;  // Esc
+constexpr int kSwing = KeyCodeFor(KeyUse::Swing);
+constexpr int kLeftSwing = KeyCodeFor(KeyUse::LeftSwing);
+constexpr int kRightSwing = KeyCodeFor(KeyUse::RightSwing);
+constexpr int kUp = KeyCodeFor(KeyUse::Up);
+constexpr int kDown = KeyCodeFor(KeyUse::Down);
+constexpr int kLeft = KeyCodeFor(KeyUse::Left);
+constexpr int kRight = KeyCodeFor(KeyUse::Right);
+constexpr int kHidden = KeyCodeFor(KeyUse::Hidden);
+constexpr int kSettings = KeyCodeFor(KeyUse::Settings);
 constexpr Sint16 kStickDead = 16000;  // about half-way over
 constexpr long kMaxMappingBytes = 4 * 1024 * 1024;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/Input.h"
-#include "platform/core/IgnoredKeys.h"
+#include "platform/core/Keys.h"
 #include "platform/core/ScriptKeys.h"
 
 namespace {
@@ -47,7 +47,7 @@ void ReloadKeyBindings() {}
 int AnyInputDown() {
     if (g_pointerDown) return 1;
     for (int i = 0; i < kKeyCount; ++i)
-        if (g_keys[i] && !detail::IgnoredByAnyInput(i)) return 1;
+        if (g_keys[i] && !IgnoredByAnyInput(i)) return 1;
     return 0;
 }
 
