@@ -4,7 +4,7 @@
 # Most of the first suite's time goes on the tests that play in real time, one at a time, which
 # leave about a core free; so the sanitizer build, and its suite after it, run beside it at a
 # lower priority (nice 10: a waking game or browser of the first suite still takes a core from
-# them at once, yet they are not starved as at nice 19, where they ran on well after it ended).
+# them at once, yet they are not starved so far that they run on long after it ends).
 # A failure anywhere fails the whole, after both have run.
 # usage: test.sh BUILD_DIR JOBS
 set -uo pipefail

@@ -9,7 +9,8 @@ namespace plat {
 void SetArchiveExtension(const char* ext);
 void SetArchiveKeyString(const char* key);  // nullptr forgets it
 
-// The largest asset file read whole: some thirty times the game's largest (a 1 MB song).
+// The largest asset file read whole: far above the game's own largest (a song), while a
+// hostile size is refused before anything is read.
 constexpr std::size_t kMostAssetBytes = std::size_t{32} << 20;
 
 // Reads a whole file ("data/Image/back_01.png") from the archive or a loose file.

@@ -22,8 +22,8 @@ class Canvas : private GlyphPages {
 public:
     static Canvas& Get();
 
-    // However many pictures a data folder holds, together they take no more than this
-    // (128 MiB decoded; the game's own take some 11 million pixels).
+    // However many pictures a data folder holds, together they take no more than this (well
+    // above what the game's own take).
     static constexpr std::size_t kMostLoadedPixels = std::size_t{1} << 25;
 
     // The back end is ready to draw through painter, kept until the program ends.

@@ -27,8 +27,8 @@ bool GlyphFont::Open(GlyphPages& pages, std::unique_ptr<GlyphSource> source) {
 }
 
 // The first page is only as tall as the game's characters need, packed as Place packs
-// them, and one row more for characters met later: a full page of the largest font is 4 MB
-// of pixels, and making it was a good part of start-up.
+// them, and one row more for characters met later: a full page of the largest font is
+// megabytes of pixels that start-up would make and mostly never use.
 int GlyphFont::FirstPageHeight(const char* utf8) const {
     std::vector<std::uint32_t> seen;
     int penX = 0, penY = 0, rowHeight = 0;

@@ -20,7 +20,7 @@ namespace plat::detail {
 
 class PngPrefetch {
 public:
-    // Room for all of the game's own pictures with their files (some 46 MB). One more file
+    // Room for all of the game's own pictures with their files. One more file
     // is read while under it, so at most this plus the largest file and picture are held.
     static constexpr std::size_t kAheadBytes = std::size_t{64} << 20;
 

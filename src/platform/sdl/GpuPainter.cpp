@@ -59,8 +59,8 @@ void GpuPainter::ReleaseAll() {
 }
 
 // Drawing a see-through picture opaque needs its alpha forced to 255. The game never draws
-// one so, and a twin for every such picture would be a third of start-up's textures, so the
-// twin is made on the first such draw, on the GPU from the picture's own texture: cleared to
+// one so, and a twin for every such picture would load start-up with textures no draw asks
+// for, so the twin is made on the first such draw, on the GPU from the picture's own texture: cleared to
 // opaque black, then the picture's colour copied in over it, its alpha left out.
 SDL_Texture* GpuPainter::TextureFor(Textures& t, bool opaque) {
     if (!opaque || !t.seeThrough || !t.texture) return t.texture;
