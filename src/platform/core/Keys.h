@@ -200,6 +200,14 @@ constexpr bool OneKeyToACode() {
 }
 static_assert(OneKeyToACode(), "the list runs by scan code, one key to a code");
 
+constexpr bool OneKeyToAName() {
+    for (std::size_t i = 0; i < std::size(kKeys); ++i)
+        for (std::size_t j = i + 1; j < std::size(kKeys); ++j)
+            if (std::string_view(kKeys[i].name) == kKeys[j].name) return false;
+    return true;
+}
+static_assert(OneKeyToAName(), "a name names one key");
+
 }  // namespace detail
 
 // The scan code of a key by its name in the list, checked while compiling.
