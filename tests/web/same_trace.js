@@ -1,6 +1,7 @@
 // The node build of zorble-sim must write byte for byte the trace of the native one, draw
 // calls included: the project's key scripts (one also under --sync-test), then random ones with
-// other seeds, display rates, clock starts and languages.
+// other seeds, display rates, clock starts and languages; and a replay made by either played
+// by the other.
 // node same_trace.js NATIVE_SIM NODE_SIM DATA_DIR SCRIPT...
 'use strict';
 const { spawnSync } = require('child_process');
@@ -77,6 +78,26 @@ for (const c of cases) {
   }
 }
 
+// Replays: one recorded by either build plays in the other to the recorded run's trace.
+{
+  const r = randoms[1];  // 144 frames a second on a wrapping clock
+  const recordArgs = ['--data', dataDir, '--script', path.join(work, `random-${r.seed}.keys`), '--trace-draws',
+                      '--no-pixels', '--passes', '2500', '--seed', String(r.seed), '--fps', String(r.fps),
+                      '--clock-start', String(r.clock)];
+  for (const [maker, player] of [[[nativeSim], ['node', nodeSim]], [['node', nodeSim], [nativeSim]]]) {
+    const zrp = path.join(work, 'run.zrp');
+    const a = run(maker, [...recordArgs, '--record', zrp], path.join(work, 'recorded.jsonl'));
+    const b = run(player, ['--data', dataDir, '--replay', zrp, '--trace-draws', '--no-pixels'], path.join(work, 'replayed.jsonl'));
+    const same = a.status === 0 && b.status === 0 && a.trace && b.trace && a.trace.equals(b.trace);
+    const names = `${maker.length > 1 ? 'node' : 'native'} to ${player.length > 1 ? 'node' : 'native'}`;
+    console.log(`${same ? 'same' : 'DIFFERENT'}: a replay from ${names} (exit ${a.status}/${b.status})`);
+    if (!same) {
+      failed++;
+      console.log(a.stderr, b.stderr);
+    }
+  }
+}
+
 // The same pixels: frames painted by both builds' painters, text included, saved as PNG.
 {
   const script = scripts.find((s) => s.endsWith('two-player-to-quit.keys'));
@@ -95,7 +116,8 @@ for (const c of cases) {
 }
 
 // The command line itself: the same refusals and exit codes.
-const refusals = [['--fps', '0'], ['--passes', 'x'], ['--script', '/nonexistent/keys'], ['--bogus'], ['--sync-test', '9']];
+const refusals = [['--fps', '0'], ['--passes', 'x'], ['--script', '/nonexistent/keys'], ['--bogus'], ['--sync-test', '9'],
+                  ['--replay', '/nonexistent/run.zrp']];
 for (const args of refusals) {
   const a = spawnSync(nativeSim, args), b = spawnSync('node', [nodeSim, ...args]);
   const same = a.status === b.status && a.status === 2;
