@@ -3,15 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/CallLog.h"
 #include "match/GameMgr_C.h"
 #include "platform/Audio.h"
 #include "platform/offscreen/Offscreen.h"
-#include "base/CallLog.h"
 #include "sim/Json.h"
 #include "sim/TraceWriter.h"
 
 namespace {
 
+// The game's state as its trace line has it, without the pass's calls.
 void StateText(std::string& out) {
     out.clear();
     Json j(out);
