@@ -1,13 +1,51 @@
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "app/SmallFile.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "platform/os/UserStorage.h"
+#include "replay/Format.h"
 #include "shell/CommandLine.h"
 #include "shell/GameMain.h"
 #include "shell/MatchRecording.h"
+#include "shell/ReplayWatch.h"
 #include "shell/SettingsScreen.h"
+
+namespace {
+
+// zorble --replay FILE: the replay watched in the window, then the program ends. Nothing of
+// the player's is kept meanwhile; a file that cannot be played is one line and status 2.
+int WatchReplay(const char* path) {
+    std::string bytes;
+    std::string error;
+    if (!ReadSmallFile(path, "replay", replay::format::kMostFileBytes, bytes, error)) {
+        std::fprintf(stderr, "zorble: %s\n", error.c_str());
+        return 2;
+    }
+    if (!g_replayWatch.Load(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error)) {
+        std::fprintf(stderr, "zorble: replay %s: %s\n", path, error.c_str());
+        return 2;
+    }
+    const replay::Replay& r = g_replayWatch.Loaded();
+    plat::ChooseLanguageForThisRun(r.start.english ? plat::Language::English : plat::Language::Japanese);
+    g_replayWatch.BeforeStartup(ReplayWatch::From::CommandLine);
+    if (GameStart() != 0) return 1;
+    if (!g_replayWatch.Fits(error)) {
+        GameFinish();
+        std::fprintf(stderr, "zorble: replay %s: %s\n", path, error.c_str());
+        return 2;
+    }
+    g_replayWatch.AfterStartup(ReplayWatch::From::CommandLine);
+    while (GamePass()) {
+    }
+    GameFinish();
+    return g_replayWatch.ExitStatus();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     switch (ReadCommandLine(argc, argv)) {
@@ -17,6 +55,7 @@ int main(int argc, char** argv) {
     }
     const char* threads = std::getenv("ZORBLE_PAINT_THREADS");  // 1: a software frame painted on the game's thread alone
     plat::SetPaintThreads(threads && std::strcmp(threads, "1") == 0 ? 1 : 2);
+    if (ReplayToWatch()[0] != '\0') return WatchReplay(ReplayToWatch());
     SettingsScreen::Enable();
     plat::detail::UseUserFolder(plat::detail::DesktopUserFolder());  // records and replays
     EnableMatchRecording(true);

@@ -10,6 +10,7 @@ constexpr int KEY_ESCAPE = plat::KeyCode("ESCAPE");
 constexpr int KEY_I = plat::KeyCode("I");
 constexpr int KEY_P = plat::KeyCode("P");
 constexpr int KEY_RETURN = plat::KeyCode("RETURN");
+constexpr int KEY_F = plat::KeyCode("F");  // a watched replay's fast-forward
 constexpr int KEY_LSHIFT = plat::KeyCode("LSHIFT");
 constexpr int KEY_Z = plat::KeyCode("Z");
 constexpr int KEY_M = plat::KeyCode("M");  // mute, which the window answers itself

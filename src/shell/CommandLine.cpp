@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "  --lang ja|en     Japanese or English pictures and texts (default: the system's)\n"
     "                   (these three hold for this run; the saved settings stay as they were)\n"
     "  --software       paint every frame on the processor, even with a graphics card\n"
+    "  --replay FILE    watch a replay (P pauses, F: x1/x2/x4, Esc ends), then exit;\n"
+    "                   exit 1 when it leaves its recording, 2 when it cannot be played\n"
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -28,7 +30,11 @@ constexpr const char* kUsage =
     "(two players); Esc opens the settings; M mutes; F11 or Alt+Enter fullscreen.\n"
     "Settings are kept in $XDG_CONFIG_HOME/zorble/settings.ini (~/.config/zorble/).\n";
 
+const char* g_replay = "";
+
 }  // namespace
+
+const char* ReplayToWatch() { return g_replay; }
 
 Launch ReadCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -48,6 +54,12 @@ Launch ReadCommandLine(int argc, char** argv) {
             plat::ChooseFullscreenForThisRun(arg[2] == 'f');
         } else if (std::strcmp(arg, "--software") == 0) {
             plat::PreferSoftwarePainting(true);
+        } else if (std::strcmp(arg, "--replay") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fputs("zorble: --replay takes a replay file\n", stderr);
+                return Launch::Unusable;
+            }
+            g_replay = argv[++i];
         } else if (std::strcmp(arg, "--lang") == 0) {
             const char* lang = i + 1 < argc ? argv[++i] : "";
             if (std::strcmp(lang, "ja") != 0 && std::strcmp(lang, "en") != 0) {

@@ -7,3 +7,5 @@ enum class Launch { Play, Done, Unusable };
 // Loads the saved settings, then applies the options over them. Done after --help or
 // --version (printed on stdout); Unusable after a message on stderr.
 Launch ReadCommandLine(int argc, char** argv);
+// The replay file --replay asked to watch, or empty.
+const char* ReplayToWatch();

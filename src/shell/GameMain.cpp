@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "shell/Icon.h"
+#include "shell/ReplayWatch.h"
 #include "shell/SYSTEM_C.h"
 
 LoopObserver g_loopObserver;
@@ -27,11 +28,13 @@ bool GamePass() {
     if (plat::Present() != 0) return false;
     if (plat::ProcessMessages() != 0) return false;
     plat::ClearScreen();
-    if (g_System->Update() != 0) {
+    // A replay being watched plays its own passes; the player's keys only steer the watching.
+    if ((g_replayWatch.Active() ? g_replayWatch.Update() : g_System->Update()) != 0) {
         if (g_loopObserver.afterPass) g_loopObserver.afterPass(false);
         return false;
     }
     g_System->Draw();
+    g_replayWatch.Draw();
     ShowCaption();
     if (g_loopObserver.afterPass) g_loopObserver.afterPass(true);
     return true;

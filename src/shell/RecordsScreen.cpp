@@ -5,8 +5,11 @@
 #include "base/Input.h"
 #include "base/Words.h"
 #include "platform/Graphics.h"
+#include "platform/Storage.h"
 #include "records/RecordShelf.h"
+#include "replay/Format.h"
 #include "shell/RecordWords.h"
+#include "shell/ReplayWatch.h"
 
 namespace {
 
@@ -30,14 +33,51 @@ void DrawCentred(int y, const char* text, std::uint32_t colour, int font) {
 
 }  // namespace
 
-void RecordsScreen::Open() { page_ = 0; }
+void RecordsScreen::Open() {
+    page_ = 0;
+    row_ = 0;
+    trouble_.clear();
+}
 
-bool RecordsScreen::Update() {
-    if (KeyHold[KEY_ESCAPE] == 1) return false;
-    if (KeyRepeats(KeyHold[KEY_RIGHT]) || KeyRepeats(KeyHold[KEY_DOWN])) page_ = (page_ + 1) % kPages;
-    if (KeyRepeats(KeyHold[KEY_LEFT]) || KeyRepeats(KeyHold[KEY_UP])) page_ = (page_ + kPages - 1) % kPages;
-    // WATCH: watching an entry's replay (RecordShelf's book names it) starts here, on a confirm key.
-    return true;
+int RecordsScreen::Entries() const {
+    if (page_ < kRecordTables) return static_cast<int>(g_recordShelf.Book().Table(static_cast<RecordTable>(page_)).size());
+    const int shown = static_cast<int>(g_recordShelf.Book().Duels().size()) - (page_ - kRecordTables) * kDuelsAPage;
+    return shown < 0 ? 0 : shown < kDuelsAPage ? shown : kDuelsAPage;
+}
+
+const std::string& RecordsScreen::ChosenReplay() const {
+    static const std::string none;
+    if (row_ >= Entries()) return none;
+    if (page_ < kRecordTables) return g_recordShelf.Book().Table(static_cast<RecordTable>(page_))[row_].replay;
+    return g_recordShelf.Book().Duels()[(page_ - kRecordTables) * kDuelsAPage + row_].replay;
+}
+
+bool RecordsScreen::LoadChosen() {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!plat::ReadUserFile(ChosenReplay(), replay::format::kMostFileBytes, bytes, error)) {
+        trouble_ = error.empty() ? Say("リプレイが見つかりません", "The replay is gone") : error;
+        return false;
+    }
+    if (g_replayWatch.Load(bytes.data(), bytes.size(), error) && g_replayWatch.Fits(error)) return true;
+    trouble_ = error;
+    return false;
+}
+
+RecordsScreen::Step RecordsScreen::Update() {
+    if (KeyHold[KEY_ESCAPE] == 1) return Step::Left;
+    const int turn = (KeyRepeats(KeyHold[KEY_RIGHT]) ? 1 : 0) - (KeyRepeats(KeyHold[KEY_LEFT]) ? 1 : 0);
+    if (turn != 0) {
+        page_ = (page_ + kPages + turn) % kPages;
+        row_ = 0;
+        trouble_.clear();
+    }
+    const int entries = Entries();
+    if (entries > 0 && KeyRepeats(KeyHold[KEY_DOWN])) row_ = (row_ + 1) % entries;
+    if (entries > 0 && KeyRepeats(KeyHold[KEY_UP])) row_ = (row_ + entries - 1) % entries;
+    const bool confirm = KeyHold[KEY_Z] == 1 || KeyHold[KEY_RETURN] == 1;
+    if (confirm && !ChosenReplay().empty() && LoadChosen()) return Step::Watch;
+    return Step::Shown;
 }
 
 void RecordsScreen::Draw(int font, int smallFont) const {
@@ -50,8 +90,14 @@ void RecordsScreen::Draw(int font, int smallFont) const {
         DrawDuels(smallFont);
     else
         DrawTable(font);
-    DrawCentred(545, Say("左右 上下: 表を変える    Esc: 戻る", "Left/Right, Up/Down: table    Esc: back"), White(),
-                smallFont);
+    if (Entries() > 0) plat::DrawText(page_ >= kRecordTables ? 120 : 100, kTop + kRow * row_, "▶", Yellow(), font);
+    if (!trouble_.empty()) DrawCentred(510, trouble_.c_str(), plat::Colour(255, 96, 96), smallFont);
+    DrawCentred(545,
+                ChosenReplay().empty() ? Say("左右: 表を変える    上下: 選ぶ    Esc: 戻る",
+                                             "Left/Right: table    Up/Down: choose    Esc: back")
+                                       : Say("左右: 表    上下: 選ぶ    Z: リプレイを見る    Esc: 戻る",
+                                             "Left/Right: table    Up/Down: choose    Z: watch    Esc: back"),
+                White(), smallFont);
 }
 
 void RecordsScreen::DrawTable(int font) const {

@@ -13,6 +13,7 @@
 #include "shell/FrameRateMeter.h"
 #include "shell/MatchRecording.h"
 #include "shell/MatchStart.h"
+#include "shell/ReplayWatch.h"
 #include "shell/ResultRecords.h"
 #include "shell/StateChecksum.h"
 #include "shell/SettingsScreen.h"
@@ -78,6 +79,12 @@ int SYSTEM_C::UpdateScenes() {
         case SettingsScreen::Outcome::Play: break;
         case SettingsScreen::Outcome::Held: return g_replayTap.Held(true), 0;  // the game holds still underneath
         case SettingsScreen::Outcome::Quit: return 1;
+        case SettingsScreen::Outcome::Watch:
+            StopSe(BGM_001);
+            StopSe(BGM_002);
+            MatchAbandoned();
+            g_replayWatch.AfterStartup(ReplayWatch::From::Game);
+            return 0;
         case SettingsScreen::Outcome::ToTitle:
             StopSe(BGM_001);
             StopSe(BGM_002);
@@ -106,10 +113,11 @@ int SYSTEM_C::UpdateScenes() {
             break;
         case Scene::Match:
             if (matchScene->Update() == MATCH_OVER) {
+                const bool watched = g_replayTap.PlayingMatch();  // a replay's match is no one's record
                 MatchOver(MatchChecksum());
                 SceneState = Scene::Result;
                 resultScene->Init();
-                g_resultRecords.MatchEnded();
+                if (!watched) g_resultRecords.MatchEnded();
             }
             break;
         case Scene::Result:

@@ -79,7 +79,11 @@ SettingsScreen::Outcome SettingsScreen::Update() {
         return Outcome::Held;
     }
     if (page_ == Page::Records) {
-        if (!records_.Update()) page_ = Page::Entries;
+        switch (records_.Update()) {
+            case RecordsScreen::Step::Shown: break;
+            case RecordsScreen::Step::Left: page_ = Page::Entries; break;
+            case RecordsScreen::Step::Watch: Close(); return Outcome::Watch;
+        }
         return Outcome::Held;
     }
     if (page_ == Page::QuitAsked) return AskQuit();

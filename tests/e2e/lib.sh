@@ -73,6 +73,15 @@ tap() {
   sleep 0.35
 }
 
+# The result screen dims everything inside its panel, which starts 17 pixels from the edge.
+on_result() {
+  shot poll
+  local out in
+  out=$(convert "$shots/poll.png" -crop 12x540+2+30 +repage -colorspace gray -format "%[fx:mean]" info:)
+  in=$(convert "$shots/poll.png" -crop 12x540+22+30 +repage -colorspace gray -format "%[fx:mean]" info:)
+  awk -v o="$out" -v i="$in" 'BEGIN { exit !(i < o * 0.75) }'
+}
+
 # The window's picture is not flat black: something was drawn.
 wait_for_picture() {  # name
   local sd=0

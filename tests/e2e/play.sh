@@ -63,15 +63,6 @@ echo "score ink: left $left0 -> $left1, right $right0 -> $right1"
 [ "$right1" -gt $((right0 * 3 / 2)) ] || fail "the right-hand score did not rise"
 [ "$left1" -le $((left0 * 5 / 4 + 5)) ] || fail "the left-hand score rose without its key"
 
-# The result screen dims everything inside its panel, which starts 17 pixels from the edge.
-on_result() {
-  shot poll
-  local out in
-  out=$(convert "$shots/poll.png" -crop 12x540+2+30 +repage -colorspace gray -format "%[fx:mean]" info:)
-  in=$(convert "$shots/poll.png" -crop 12x540+22+30 +repage -colorspace gray -format "%[fx:mean]" info:)
-  awk -v o="$out" -v i="$in" 'BEGIN { exit !(i < o * 0.75) }'
-}
-
 # Both hammer until the clock has run out and the result screen shows.
 deadline=$((SECONDS + 200))
 until on_result; do

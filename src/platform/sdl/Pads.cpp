@@ -24,6 +24,7 @@ constexpr int kLeft = KeyCodeFor(KeyUse::Left);
 constexpr int kRight = KeyCodeFor(KeyUse::Right);
 constexpr int kHidden = KeyCodeFor(KeyUse::Hidden);
 constexpr int kSettings = KeyCodeFor(KeyUse::Settings);
+constexpr int kFaster = KeyCode("F");  // a watched replay's speed
 constexpr Sint16 kStickDead = 16000;  // about half-way over
 constexpr long kMaxMappingBytes = 4 * 1024 * 1024;
 
@@ -110,6 +111,7 @@ void Pads::AddKeys(std::uint8_t out[256]) const {
         if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > kStickDead) out[kRight] = 1;
         if (held(SDL_CONTROLLER_BUTTON_BACK)) out[kHidden] = 1;
         if (held(SDL_CONTROLLER_BUTTON_START)) out[kSettings] = 1;
+        if (held(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) || held(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) out[kFaster] = 1;
     }
 }
 
