@@ -20,14 +20,15 @@ mark_red() {  # shot
     -format "%[fx:round(mean*w*h)]" info:
 }
 
-# Waits for a watching zorble to end by itself; its status.
-ends_by_itself() {  # seconds
+# Waits for a watching zorble to end by itself and expects status 0 (not in a subshell: the
+# game is this shell's child).
+ends_by_itself() {  # seconds what
   for _ in $(seq $(($1 * 5))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-  kill -0 "$pid" 2>/dev/null && fail "watching did not end by itself"
+  kill -0 "$pid" 2>/dev/null && fail "watching $2 did not end by itself"
   local rc=0
   wait "$pid" || rc=$?
   pid=""
-  echo "$rc"
+  [ "$rc" -eq 0 ] || fail "watching $2 ended with $rc"
 }
 
 # --- a one-player match played to its end ------------------------------------------------
@@ -48,6 +49,7 @@ wait "$pid" || true
 pid=""
 match=$(ls "$XDG_DATA_HOME"/zorble/replays/*-1p-normal.zrp 2>/dev/null | head -1)
 [ -n "$match" ] || fail "no replay of the match in $XDG_DATA_HOME/zorble/replays: $(ls -R "$XDG_DATA_HOME" 2>&1)"
+cp "$match" "$shots/match.zrp"  # kept for a look when a later step fails
 "$sim" --replay "$match" --no-pixels --trace "$work/trace.jsonl" || fail "zorble-sim does not play the match's replay"
 score=$(tail -2 "$work/trace.jsonl" | head -1 | sed -n 's/.*"ScoreP1":\([0-9]*\).*/\1/p')
 scene=$(tail -2 "$work/trace.jsonl" | head -1 | sed -n 's/.*"SceneState":\([0-9]*\).*/\1/p')
@@ -70,7 +72,7 @@ shot paused-2
 tap p
 tap f
 tap f  # x4
-[ "$(ends_by_itself 300)" = 0 ] || fail "watching the match did not end with 0"
+ends_by_itself 300 "the match"
 
 # --- a run zorble-sim recorded ---------------------------------------------------------------
 { printf '20 +Z\n21 -Z\n22 +Z\n23 -Z\n24 +Z\n25 -Z\n'
@@ -78,7 +80,7 @@ tap f  # x4
 "$sim" --script "$work/keys" --passes 720 --no-pixels --record "$work/run.zrp" || fail "zorble-sim did not record"
 "$zorble" --replay "$work/run.zrp" & pid=$!
 win=$(find_window)
-[ "$(ends_by_itself 120)" = 0 ] || fail "watching the run did not end with 0"
+ends_by_itself 120 "the run"
 
 # --- files it cannot play ---------------------------------------------------------------------
 head -c 40 "$work/run.zrp" >"$work/cut.zrp"
