@@ -90,7 +90,7 @@ void RecordsScreen::Draw(int font, int smallFont) const {
         DrawDuels(smallFont);
     else
         DrawTable(font);
-    if (Entries() > 0) plat::DrawText(page_ >= kRecordTables ? 120 : 100, kTop + kRow * row_, "▶", Yellow(), font);
+    if (Entries() > 0) plat::DrawText(page_ >= kRecordTables ? 110 : 70, kTop + kRow * row_, "▶", Yellow(), font);
     if (!trouble_.empty()) DrawCentred(510, trouble_.c_str(), plat::Colour(255, 96, 96), smallFont);
     DrawCentred(545,
                 ChosenReplay().empty() ? Say("左右: 表を変える    上下: 選ぶ    Esc: 戻る",
