@@ -2,6 +2,7 @@
 // status, the message, that nothing outside the scratch tree's "in" side changed, and runs
 // under a 512 MB address-space ceiling so that running out of memory is an exit 1.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -389,7 +389,8 @@ TEST(ZorblePackHostile, NeverOutsideNeverUnboundedNeverAHang) {
 
 // Names of one length and one byte sum (here permutations of one word) share a lookup key:
 // checking an archive before extracting must stay linear in them, four times the entries
-// taking well under sixteen times the time.
+// taking well under sixteen times the time. The time is the processor time zorble-pack spends,
+// which other work sharing the machine does not stretch as it does the wall clock.
 TEST(ZorblePackHostile, NamesSharingALookupKeyAreCheckedInLinearTime) {
     Scratch s;
     auto pack = [&](const std::string& rel, std::size_t n) {
@@ -405,13 +406,19 @@ TEST(ZorblePackHostile, NamesSharingALookupKeyAreCheckedInLinearTime) {
     const std::size_t entries = 20000;
     pack("small.dat", entries);
     pack("large.dat", 4 * entries);
+    auto childrenSeconds = [] {
+        rusage r{};
+        ::getrusage(RUSAGE_CHILDREN, &r);
+        return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+               static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
     auto fastest = [&](const std::string& archive) {
         double best = 1e9;
         for (int i = 0; i < 3; ++i) {
-            auto start = std::chrono::steady_clock::now();
+            const double start = childrenSeconds();
             int rc = fixture::Run("cd '" + s.dir.Path() + "' && timeout 120 '" ZORBLE_PACK_PATH "' extract " + archive +
                                   " dest 2>/dev/null");
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            best = std::min(best, childrenSeconds() - start);
             EXPECT_EQ(rc, 1);
         }
         return best;
