@@ -144,6 +144,46 @@
     screen.focus();
   });
 
+  // --- replays: the last match's to download, a file to watch ---------------------------------
+  // The game refuses a larger file anyway; the page reads none.
+  const kMostReplayBytes = 16 * 1024 * 1024 + 4096;
+  document.getElementById('replay-save').addEventListener('click', () => {
+    screen.focus();
+    const size = game ? game._zorble_last_replay_size() : 0;
+    if (!size) { say('まだリプレイがありません / No match played yet: no replay to download.'); return; }
+    const at = game._zorble_last_replay();
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([game.HEAPU8.slice(at, at + size)], { type: 'application/octet-stream' }));
+    link.download = 'zorble-' + new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15) + '.zrp';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  });
+  // The file is anyone's: its size is bounded before it is read, and the game checks it whole.
+  async function watch(file) {
+    if (testMode) return;
+    notice.textContent = downloadNotice;
+    if (file.size > kMostReplayBytes) { say('リプレイが大きすぎます / ' + file.name + ' is too large to be a replay.'); return; }
+    let bytes;
+    try { bytes = new Uint8Array(await file.arrayBuffer()); } catch (e) { say(file.name + ' could not be read.'); return; }
+    if (bytes.length > kMostReplayBytes) { say(file.name + ' is too large to be a replay.'); return; }
+    if (game) game._zorble_stop();
+    game = null;
+    audio.reset();
+    document.getElementById('ended').style.display = 'none';
+    boot(bytes);
+    screen.focus();
+  }
+  const picker = document.getElementById('replay-file');
+  document.getElementById('replay-open').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', () => { if (picker.files.length) watch(picker.files[0]); picker.value = ''; });
+  window.addEventListener('dragover', (e) => { e.preventDefault(); });
+  window.addEventListener('drop', (e) => {
+    e.preventDefault();
+    if (e.dataTransfer && e.dataTransfer.files.length) watch(e.dataTransfer.files[0]);
+  });
+
   // --- keys (in the test mode the URL's key script plays instead) --------------------------
   // F1 stands for Esc, which a fullscreen page never sees (the browser leaves fullscreen).
   function key(e, down) {
@@ -194,16 +234,26 @@
     }
   }
 
-  // Each game is a fresh instance of the module (zorble.js makes createZorble), as after a reload.
-  function boot() {
+  // Each game is a fresh instance of the module (zorble.js makes createZorble), as after a reload;
+  // given a replay's bytes, it watches that replay instead.
+  function boot(replay) {
     const module = {
       zorbleCanvas: screen,
       zorbleAudio: audio,
-      preRun: [() => { if (data) module.FS.writeFile('/data.dat', data); }],
+      zorbleWatch: !!replay,
+      preRun: [() => {
+        if (data) module.FS.writeFile('/data.dat', data);
+        if (replay) module.FS.writeFile('/watch.zrp', replay);
+      }],
       onRuntimeInitialized() { game = module; bar.hidden = true; screen.focus(); },
       onNotice: say,
       onSettings: applySettings,
-      onGameEnded() { document.getElementById('ended').style.display = 'flex'; },
+      // Watching: 0 played to its end (or left), 1 it left its recording, 2 it cannot be played.
+      onGameEnded(code) {
+        module.zorbleEnded = code;
+        if (replay && code === 1) say('リプレイが記録と食い違いました / The replay left its recording.');
+        document.getElementById('ended').style.display = 'flex';
+      },
       print: (t) => console.log(t),
       printErr: (t) => console.log(t),
     };

@@ -2,9 +2,12 @@
 // frame and a pass runs when one is due (60 a second whatever the display's rate). Quitting
 // ends the game and tells the page, which offers to play again. In the page's test mode a
 // pass runs without waiting for the clock, and the loop stops at each frame the test asks for.
+// A replay the page was handed is watched instead of a game, and the page is told how it went.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/PageTest.h"
 #include "app/PageTrace.h"
@@ -13,8 +16,10 @@
 #include "platform/core/PassClock.h"
 #include "platform/web/PageFrame.h"
 #include "platform/web/TestMode.h"
+#include "replay/Format.h"
 #include "shell/GameMain.h"
 #include "shell/MatchRecording.h"
+#include "shell/ReplayWatch.h"
 #include "shell/SettingsScreen.h"
 
 namespace {
@@ -32,6 +37,10 @@ EM_JS(void, JsNotice, (const char* text), {
     if (Module.onNotice) Module.onNotice(UTF8ToString(text));
 });
 
+EM_JS(int, JsWatchWanted, (), {
+    return Module.zorbleWatch ? 1 : 0;
+});
+
 EM_JS(void, JsShotReady, (int pass), {
     Module.zorbleShot = pass;
     if (Module.onShot) Module.onShot(pass);
@@ -41,6 +50,10 @@ EM_JS(void, JsShotReady, (int pass), {
 using plat::web::TestMode;
 
 plat::detail::PassClock g_clock;
+bool g_watching = false;
+
+// Where the page puts the replay file it was handed.
+constexpr const char* kWatchedFile = "/watch.zrp";
 
 // The test mode runs passes back to back for about this long a callback.
 constexpr double kTestSliceMs = 12;
@@ -49,7 +62,8 @@ constexpr double kTestSliceMs = 12;
 bool Pass() {
     if (GamePass()) return true;
     emscripten_cancel_main_loop();
-    JsGameEnded(GameFinish());
+    const int status = GameFinish();
+    JsGameEnded(g_watching ? g_replayWatch.ExitStatus() : status);
     return false;
 }
 
@@ -69,7 +83,36 @@ void Frame() {
     }
 }
 
+// The page's replay file, read whole within the format's bound; false with a notice.
+bool LoadWatchedReplay() {
+    std::FILE* f = std::fopen(kWatchedFile, "rb");
+    const long size = f && std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+    std::string error = size < 0 ? "no replay file" : size > static_cast<long>(replay::format::kMostFileBytes) ? "too large" : "";
+    std::vector<std::uint8_t> bytes(error.empty() ? static_cast<std::size_t>(size) : 0);
+    if (error.empty() && (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()))
+        error = "unreadable";
+    if (f) std::fclose(f);
+    if (error.empty() && g_replayWatch.Load(bytes.data(), bytes.size(), error)) return true;
+    JsNotice(("The replay cannot be played: " + error + ".").c_str());
+    JsGameEnded(2);
+    return false;
+}
+
 }  // namespace
+
+// The replay of the match that just ended, for the page's download button: its bytes and size
+// (0 when there is none).
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* zorble_last_replay() {
+    const std::vector<std::uint8_t>* r = LastMatchReplay();
+    return r ? r->data() : nullptr;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int zorble_last_replay_size() {
+    const std::vector<std::uint8_t>* r = LastMatchReplay();
+    return r ? static_cast<int>(r->size()) : 0;
+}
+
+// The page is about to drop this game for another (a replay to watch): the loop stops here.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorble_stop() { emscripten_cancel_main_loop(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zorble_test_resume() {
     if (TestMode::On()) emscripten_resume_main_loop();
@@ -82,7 +125,16 @@ int main() {
         JsGameEnded(-1);
         return 0;
     }
-    if (!TestMode::On()) {
+    g_watching = !TestMode::On() && JsWatchWanted();
+    if (g_watching) {
+        // The player's sound settings; the replay's language; nothing recorded or kept.
+        if (!LoadWatchedReplay()) return 0;
+        plat::LoadSettings();
+        plat::TheSettings().language =
+            g_replayWatch.Loaded().start.english ? plat::Language::English : plat::Language::Japanese;
+        plat::ApplySettings();
+        g_replayWatch.BeforeStartup(ReplayWatch::From::CommandLine);
+    } else if (!TestMode::On()) {
         // The player's settings and the settings screen; the test mode plays as zorble-sim.
         plat::LoadSettings();
         SettingsScreen::Enable();
@@ -94,6 +146,15 @@ int main() {
         JsNotice("The game could not start.");
         JsGameEnded(-1);
         return 0;
+    }
+    if (g_watching) {
+        std::string error;
+        if (!g_replayWatch.Fits(error)) {
+            JsNotice(("The replay cannot be played: " + error + ".").c_str());
+            JsGameEnded(2);
+            return 0;
+        }
+        g_replayWatch.AfterStartup(ReplayWatch::From::CommandLine);
     }
     if (plat::detail::Canvas::Get().FailedLoads() > 0)
         JsNotice("Some pictures could not be read from data.dat: the game plays without them.");

@@ -26,6 +26,11 @@ EM_JS(int, JsStorageWorks, (), {
     }
 });
 
+// A page watching a replay plays as zorble-sim without --records: nothing kept, no records shown.
+EM_JS(int, JsWatchingReplay, (), {
+    return Module.zorbleWatch ? 1 : 0;
+});
+
 // The characters kept under the prefix, leaving out one item (or none: null).
 EM_JS(double, JsStoredChars, (const char* prefix, const char* except), {
     try {
@@ -157,7 +162,7 @@ bool Usable(const std::string& name, std::string& error) {
 namespace plat {
 
 bool UserFilesAvailable() {
-    static const bool works = !web::TestMode::On() && JsStorageWorks() != 0;
+    static const bool works = !web::TestMode::On() && JsWatchingReplay() == 0 && JsStorageWorks() != 0;
     return works;
 }
 
