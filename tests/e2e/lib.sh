@@ -82,6 +82,17 @@ on_result() {
   awk -v o="$out" -v i="$in" 'BEGIN { exit !(i < o * 0.75) }'
 }
 
+# Waits for a watching zorble to end by itself and expects status 0 (in this shell: the game is
+# its child).
+ends_by_itself() {  # seconds what
+  for _ in $(seq $(($1 * 5))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$pid" 2>/dev/null && fail "watching $2 did not end by itself"
+  local rc=0
+  wait "$pid" || rc=$?
+  pid=""
+  [ "$rc" -eq 0 ] || fail "watching $2 ended with $rc"
+}
+
 # The window's picture is not flat black: something was drawn.
 wait_for_picture() {  # name
   local sd=0

@@ -3,7 +3,7 @@
 # two-player match with both swords hammered, the result screen, back to the title, quit.
 # Then a second run, started with Enter and Space, whose window is closed the way a window
 # manager closes it; and a third, a one-player match swung at until it is over: a new record,
-# its name, its replay.
+# its name, its replay, then that replay watched with zorble --replay to its end.
 # usage: play.sh ZORBLE WM_CLOSE SHOT_DIR
 set -euo pipefail
 zorble=$1 wmclose=$2 shots=$3
@@ -140,4 +140,11 @@ read -r _ _ score _ _ replay <<<"$solo"
 last=$(grep '"pass"' "$shots/replay-1p.jsonl" | tail -1)
 grep -q "\"ScoreP1\":$score," <<<"$last" || fail "the replay ends on another score than $score: $last"
 close_and_expect_zero "$pid"
+
+# --- the kept replay watched in the window, fast, to its end ---------------------------------
+"$zorble" --replay "$kept/$replay" & pid=$!
+win=$(find_window)
+tap f
+tap f  # x4
+ends_by_itself 300 "the kept replay"
 echo "e2e: played through and closed cleanly"
