@@ -127,19 +127,16 @@ TEST(MatchRecording, ATwoPlayerMatchWithAPauseReplaysToItsScores) {
 
 // A record's replay chosen on the Records page plays its match again from its start (no title)
 // to the record's score, the player's keys only leaving it: Esc goes back to the title, and
-// the watched match is entered nowhere.
+// the watched match is entered nowhere. One that leaves its recording (another seed) stops
+// where it does, saying the pass.
 TEST(MatchRecording, ARecordsReplayIsWatchedFromTheRecordsPage) {
     Played played;
     PlayMatches(menu_keys::kOnePlayerHard + Mash("Z", 240, 8000), false, 1, played);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_GT(played.scoreP1, 0u);
     replay::Replay r;
     std::string error;
     ASSERT_TRUE(replay::DecodeReplay(played.replay.data(), played.replay.size(), r, error)) << error;
-    char tmpl[] = "/tmp/zorble-watch-XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
-    fs::create_directory(dir / "replays");
-    Put(dir / "replays" / "m.zrp", played.replay);
-    std::ofstream(dir / "records.txt") << "zorble-records 1\nsolo hard " << played.scoreP1 << " TOP 2026-01-02 replays/m.zrp\n";
     // Esc opens the settings, Records is the ninth entry down; the hard table is two to the right.
     std::string script = "30 +ESCAPE\n31 -ESCAPE\n";
     int p = 40;
@@ -148,18 +145,35 @@ TEST(MatchRecording, ARecordsReplayIsWatchedFromTheRecordsPage) {
     script += "84 +RIGHT\n85 -RIGHT\n88 +RIGHT\n89 -RIGHT\n92 +Z\n93 -Z\n";
     const int leave = 100 + static_cast<int>(r.passes) + 30;
     script += std::to_string(leave) + " +ESCAPE\n" + std::to_string(leave + 1) + " -ESCAPE\n";
-    SimRun run = RunSim(script, "--settings-screen --records " + dir.string() + " --passes " + std::to_string(leave + 20));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_NE(run.Pass(100), nullptr);
-    EXPECT_EQ((*run.Pass(100))["SceneState"], Scene::Match);
-    ASSERT_NE(run.Pass(leave - 1), nullptr);
-    EXPECT_EQ((*run.Pass(leave - 1))["SceneState"], Scene::Result);
-    EXPECT_EQ((*run.Pass(leave - 1))["ScoreP1"], played.scoreP1);
-    EXPECT_GT(played.scoreP1, 0u);
-    ASSERT_NE(run.Pass(leave + 10), nullptr);
-    EXPECT_EQ((*run.Pass(leave + 10))["SceneState"], Scene::Title);
-    std::ifstream records(dir / "records.txt");
-    const std::string kept((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 2) << kept;
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    struct Case {
+        const char* what;
+        bool otherSeed;
+        Scene stoppedOn;
+        const char* err;
+    };
+    for (const Case& c : {Case{"faithful", false, Scene::Result, ""},
+                          Case{"another seed", true, Scene::Match, "the replay leaves its recording at pass "}}) {
+        SCOPED_TRACE(c.what);
+        replay::Replay watched = r;
+        watched.start.seed ^= c.otherSeed ? 1u : 0u;
+        char tmpl[] = "/tmp/zorble-watch-XXXXXX";
+        const fs::path dir = mkdtemp(tmpl);
+        fs::create_directory(dir / "replays");
+        Put(dir / "replays" / "m.zrp", replay::EncodeReplay(watched));
+        std::ofstream(dir / "records.txt") << "zorble-records 1\nsolo hard " << played.scoreP1 << " TOP 2026-01-02 replays/m.zrp\n";
+        SimRun run = RunSim(script, "--settings-screen --records " + dir.string() + " --passes " + std::to_string(leave + 20));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        ASSERT_NE(run.Pass(100), nullptr);
+        EXPECT_EQ((*run.Pass(100))["SceneState"], Scene::Match);
+        ASSERT_NE(run.Pass(leave - 1), nullptr);
+        EXPECT_EQ((*run.Pass(leave - 1))["SceneState"], c.stoppedOn);
+        if (!c.otherSeed) EXPECT_EQ((*run.Pass(leave - 1))["ScoreP1"], played.scoreP1);
+        ASSERT_NE(run.Pass(leave + 10), nullptr);
+        EXPECT_EQ((*run.Pass(leave + 10))["SceneState"], Scene::Title);
+        std::ifstream records(dir / "records.txt");
+        const std::string kept((std::istreambuf_iterator<char>(records)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 2) << kept;
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    }
 }
