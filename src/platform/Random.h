@@ -10,6 +10,8 @@ void SeedRandom(std::uint32_t seed);
 int Rand(int n);
 // A seed from the system's random source, for a match that starts afresh.
 std::uint32_t FreshSeed();
+// Tests make the fresh seeds repeatable: from then on they are seed, seed + 1, ...
+void RepeatFreshSeeds(std::uint32_t seed);
 
 // The generator's whole state, to put it back as it was for a pass played again.
 struct RandomState {

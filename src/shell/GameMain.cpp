@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "shell/Icon.h"
+#include "shell/PickedReplay.h"
 #include "shell/ReplayWatch.h"
 #include "shell/SYSTEM_C.h"
 
@@ -32,6 +33,11 @@ bool GamePass() {
     if ((g_replayWatch.Active() ? g_replayWatch.Update() : g_System->Update()) != 0) {
         if (g_loopObserver.afterPass) g_loopObserver.afterPass(false);
         return false;
+    }
+    if (g_System->watchAsked) {
+        g_System->watchAsked = false;
+        g_replayWatch.Take(PickedReplay());
+        g_replayWatch.AfterStartup(ReplayWatch::From::Game);
     }
     g_System->Draw();
     g_replayWatch.Draw();

@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "platform/core/Keys.h"
 #include "base/Input.h"
+#include "base/ReplayTap.h"
 #include "shell/Comforts.h"
 #include "shell/FrameRateMeter.h"
 
@@ -34,7 +35,7 @@ void HowToPlay::Close() {
     plat::Settings& settings = plat::TheSettings();
     if (settings.seenHowToPlay) return;
     settings.seenHowToPlay = true;
-    plat::SaveSettings();
+    if (g_replayTap.Current() != ReplayTap::Mode::Playing) plat::SaveSettings();
 }
 
 bool HowToPlay::Update() {

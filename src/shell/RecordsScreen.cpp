@@ -9,7 +9,7 @@
 #include "records/RecordShelf.h"
 #include "replay/Format.h"
 #include "shell/RecordWords.h"
-#include "shell/ReplayWatch.h"
+#include "shell/PickedReplay.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ bool RecordsScreen::LoadChosen() {
         trouble_ = error.empty() ? Say("リプレイが見つかりません", "The replay is gone") : error;
         return false;
     }
-    if (g_replayWatch.Load(bytes.data(), bytes.size(), error) && g_replayWatch.Fits(error)) return true;
+    if (PickReplay(bytes.data(), bytes.size(), error)) return true;
     trouble_ = error;
     return false;
 }

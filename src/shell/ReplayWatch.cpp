@@ -12,10 +12,10 @@
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "replay/ReplayFile.h"
+#include "shell/Comforts.h"
 #include "shell/GameIdentity.h"
 #include "shell/MatchRecording.h"
 #include "shell/SYSTEM_C.h"
-#include "shell/SettingsScreen.h"
 
 ReplayWatch g_replayWatch;
 
@@ -32,12 +32,17 @@ bool ReplayWatch::Load(const std::uint8_t* bytes, std::size_t size, std::string&
     return replay::DecodeReplay(bytes, size, replay_, error);
 }
 
+void ReplayWatch::Take(const replay::Replay& replay) {
+    active_ = false;
+    replay_ = replay;
+}
+
 bool ReplayWatch::Fits(std::string& error) const {
     return replay::ReplayFits(replay_, GameVersion(), GameDataChecksum(), error);
 }
 
 void ReplayWatch::BeforeStartup(From from) {
-    if (replay_.kind == replay::Kind::Match || replay_.start.settingsScreen) SettingsScreen::Enable();
+    if (replay_.kind == replay::Kind::Match || replay_.start.settingsScreen) EnableComforts();
     if (replay_.kind != replay::Kind::Run) return;
     from_ = from;
     g_replayTap.StartPlaying(replay_);

@@ -17,6 +17,8 @@ public:
 
     // Reads the bytes as a replay; false with a one-line reason.
     bool Load(const std::uint8_t* bytes, std::size_t size, std::string& error);
+    // One already read and checked.
+    void Take(const replay::Replay& replay);
     // Once the game's data is open: false with a one-line reason when the replay was made
     // by another version of the game or on other data.
     bool Fits(std::string& error) const;

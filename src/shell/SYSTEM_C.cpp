@@ -13,7 +13,6 @@
 #include "shell/FrameRateMeter.h"
 #include "shell/MatchRecording.h"
 #include "shell/MatchStart.h"
-#include "shell/ReplayWatch.h"
 #include "shell/ResultRecords.h"
 #include "shell/StateChecksum.h"
 #include "shell/SettingsScreen.h"
@@ -83,7 +82,7 @@ int SYSTEM_C::UpdateScenes() {
             StopSe(BGM_001);
             StopSe(BGM_002);
             MatchAbandoned();
-            g_replayWatch.AfterStartup(ReplayWatch::From::Game);
+            watchAsked = true;
             return 0;
         case SettingsScreen::Outcome::ToTitle:
             StopSe(BGM_001);

@@ -34,6 +34,8 @@ public:
     void StartMatchFrom(const replay::Start& start);
 
     GameMgr_C* matchScene = nullptr;
+    // The records screen chose a replay to watch: the loop starts watching after this pass.
+    bool watchAsked = false;
     Title_C* titleScene = nullptr;
     Result_C* resultScene = nullptr;
 

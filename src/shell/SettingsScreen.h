@@ -16,7 +16,7 @@ public:
         Held,     // the screen holds the game: the scenes' Update must not run
         ToTitle,  // the match is given up: the title, as after a finished game
         Quit,     // the player confirmed Quit
-        Watch,    // a record's replay is to be watched (g_replayWatch holds it)
+        Watch,    // a record's replay is to be watched (PickedReplay() holds it)
     };
 
     // Once per pass after the keys are sampled.

@@ -39,6 +39,16 @@ tap p
 tap f
 ends_by_itself 120 "the run"
 
+# --- a run with its settings screen opened and closed: the viewer's settings are left alone ----
+printf '30 +ESCAPE\n31 -ESCAPE\n60 +ESCAPE\n61 -ESCAPE\n' >"$work/menu-keys"
+"$sim" --settings-screen --script "$work/menu-keys" --passes 120 --no-pixels --record "$work/menu.zrp" ||
+  fail "zorble-sim did not record the settings screen"
+cp "$XDG_CONFIG_HOME/zorble/settings.ini" "$work/settings-before"
+"$zorble" --replay "$work/menu.zrp" & pid=$!
+ends_by_itself 60 "the run with its settings screen"
+cmp -s "$work/settings-before" "$XDG_CONFIG_HOME/zorble/settings.ini" ||
+  fail "watching saved the recorded player's settings over the viewer's"
+
 # --- files it cannot play ---------------------------------------------------------------------
 head -c 40 "$work/run.zrp" >"$work/cut.zrp"
 for bad in "$work/cut.zrp" "$work/missing.zrp" "$work"; do
