@@ -150,20 +150,25 @@ async function main() {
     const scrolled = await page.evaluate(() => window.scrollY + document.scrollingElement.scrollTop);
     check(scrolled === 0, 'the game keys do not scroll the page');
 
-    // Only the right-hand sword, then only the left-hand one.
-    async function hammer(key, rising, still) {
+    // Only the right-hand sword, then only the left-hand one. A zorble cut before may still
+    // score for the other player, so it is the other sword's swings that are watched.
+    const swinging = (stance) => stance === 2 || stance === 5;
+    async function hammer(key, score, other) {
+      await until(page, (l) => !swinging(l[other]), 5000);
       const before = await last(page);
       const end = Date.now() + 25000;
       let now = before;
-      while (Date.now() < end && now[rising] <= before[rising] && now.SceneState === 1) {
+      let otherSwung = false;
+      while (Date.now() < end && now[score] <= before[score] && now.SceneState === 1) {
         await tap(page, key, 5);
         now = await last(page);
+        otherSwung = otherSwung || swinging(now[other]);
       }
-      check(now[rising] > before[rising] && now[still] === before[still],
-            `${key} raises ${rising} only (${before[rising]} → ${now[rising]}, ${still} ${before[still]} → ${now[still]})`);
+      check(now[score] > before[score] && !otherSwung,
+            `${key} raises ${score} (${before[score]} → ${now[score]}) and ${other} never swings (${otherSwung})`);
     }
-    await hammer('ShiftRight', 'ScoreP1', 'ScoreP2');
-    await hammer('ShiftLeft', 'ScoreP2', 'ScoreP1');
+    await hammer('ShiftRight', 'ScoreP1', 'P2State');
+    await hammer('ShiftLeft', 'ScoreP2', 'P1State');
 
     const result = await until(page, (l) => l.SceneState === 2, 80000);
     check(result, 'the result screen shows when the time is up');

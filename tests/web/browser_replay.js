@@ -112,6 +112,9 @@ async function main() {
       for (let i = 0; i < 10; ++i) await tap(page, 'KeyZ');
     }
     check(line && line.SceneState === 2 && line.PlayMode === 0, 'a one-player match is played to its end in the page');
+    const kept = () => page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('zorble-file:replays/')));
+    const keptNow = await kept();
+    check(keptNow.length === 1, `the page keeps the match's replay in its storage (${keptNow})`);
     const cdp = await page.target().createCDPSession();
     await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
     await page.click('#replay-save');
@@ -121,6 +124,9 @@ async function main() {
       file = fs.readdirSync(work).find((f) => /^zorble-.*\.zrp$/.test(f));
     }
     check(!!file, `the download button gives the match's replay (${file})`);
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    check(JSON.stringify(await kept()) === JSON.stringify(keptNow), 'and still has it when the page is opened again');
     if (file) {
       const played = sim(['--replay', path.join(work, file), '--no-pixels', '--trace', path.join(work, 'match.jsonl')]);
       const end = played.status === 0 ? lastPass(fs.readFileSync(path.join(work, 'match.jsonl'), 'utf8')) : {};
