@@ -1,5 +1,8 @@
 #include "shell/Comforts.h"
 
+#include "base/ReplayTap.h"
+#include "platform/Settings.h"
+
 namespace {
 
 bool g_comforts = false;
@@ -8,3 +11,7 @@ bool g_comforts = false;
 
 void EnableComforts() { g_comforts = true; }
 bool ComfortsEnabled() { return g_comforts; }
+
+void KeepSettings() {
+    if (g_replayTap.Current() != ReplayTap::Mode::Playing) plat::SaveSettings();
+}

@@ -5,3 +5,7 @@
 
 void EnableComforts();
 bool ComfortsEnabled();
+
+// What the comforts change is kept in the player's settings, except while a replay plays:
+// a watched run's settings screen is the recorded player's, nothing of it the viewer's.
+void KeepSettings();

@@ -3,7 +3,6 @@
 #include "platform/Settings.h"
 #include "platform/core/Keys.h"
 #include "base/Input.h"
-#include "base/ReplayTap.h"
 #include "shell/Comforts.h"
 #include "shell/FrameRateMeter.h"
 
@@ -35,7 +34,7 @@ void HowToPlay::Close() {
     plat::Settings& settings = plat::TheSettings();
     if (settings.seenHowToPlay) return;
     settings.seenHowToPlay = true;
-    if (g_replayTap.Current() != ReplayTap::Mode::Playing) plat::SaveSettings();
+    KeepSettings();
 }
 
 bool HowToPlay::Update() {

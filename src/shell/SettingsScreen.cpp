@@ -14,7 +14,6 @@
 #include "shell/Comforts.h"
 #include "shell/FrameRateMeter.h"
 #include "base/Input.h"
-#include "base/ReplayTap.h"
 #include "shell/MenuHints.h"
 #include "base/Words.h"
 
@@ -61,8 +60,7 @@ void SettingsScreen::DrawTitleHints(int level, int cursor) {
 void SettingsScreen::Close() {
     open_ = false;
     plat::PauseSound(false);
-    // A watched run's settings screen is the recorded player's: nothing of it is the viewer's to keep.
-    if (g_replayTap.Current() != ReplayTap::Mode::Playing) plat::SaveSettings();
+    KeepSettings();
     // The measured rate must never span the pause: the next interval starts now, as if this
     // pass had just measured.
     StartFrameRate(1);
