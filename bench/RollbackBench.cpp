@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BusyMatch.h"
-#include "online/GameSnapshot.h"
+#include "shell/GameSnapshot.h"
 #include "platform/Audio.h"
 #include "platform/offscreen/Offscreen.h"
 #include "shell/SYSTEM_C.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "online/GameSnapshot.h"
+#include "shell/GameSnapshot.h"
 
 class SyncTest final {
 public:

@@ -9,7 +9,7 @@
 #include "base/MatchState.h"
 #include "match/GameMgr_C.h"
 #include "objects/ObjectMgr_C.h"
-#include "online/GameSnapshot.h"
+#include "shell/GameSnapshot.h"
 #include "platform/Graphics.h"
 #include "platform/Random.h"
 #include "result/Result_C.h"

@@ -1,4 +1,4 @@
-#include "online/GameSnapshot.h"
+#include "shell/GameSnapshot.h"
 
 #include <algorithm>
 #include <cstddef>
