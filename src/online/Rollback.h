@@ -30,6 +30,9 @@ constexpr int kStateSlots = kMostPrediction + 2;
 class RollbackGame {
 public:
     virtual ~RollbackGame() = default;
+    // The handshake is over: the match starts from seed (side One's), before the rollback
+    // keeps its first state.
+    virtual void Begin(std::uint32_t seed) { (void)seed; }
     // The state as it stands before the next pass, kept in / put back from slot
     // 0 .. kStateSlots - 1.
     virtual void Save(int slot) = 0;
