@@ -40,6 +40,46 @@ public:
     // The checksum of a final pass, kept for the last kStateSlots final passes: false if gone.
     bool ChecksumOf(std::uint32_t pass, std::uint32_t& sum) const;
     std::uint64_t PassesPlayedAgain() const;
+
+private:
+    // Every per-pass ring holds more passes than the window any of them needs: own inputs back
+    // to what the other side may still lack, the other's ahead to what it may already have sent.
+    static constexpr std::uint32_t kRing = 128;
+    static std::uint32_t Slot(std::uint32_t pass) { return pass % kRing; }
+
+    struct Known {
+        std::uint32_t pass = 0;  // the pass this slot holds, 0 for none
+        Input input = 0;
+    };
+    struct FinalSum {
+        std::uint32_t pass = 0;  // 0 for none
+        std::uint32_t checksum = 0;
+    };
+    struct PlayedPass {
+        PassInputs inputs;
+        std::uint32_t checksum = 0;
+    };
+
+    Input Guess(std::uint32_t pass) const;
+    PassInputs InputsOf(std::uint32_t pass) const;
+    void PlayPass(std::uint32_t pass, bool again);
+    void PutRight();
+    void ConfirmFinal();
+
+    RollbackGame& game_;
+    SessionConfig config_;
+    int own_ = 0;
+    int other_ = 1;
+    std::uint32_t played_ = 0;
+    std::uint32_t confirmed_ = 0;
+    std::uint32_t ownThrough_ = 0;
+    std::uint32_t otherThrough_ = 0;
+    std::uint32_t firstWrong_ = 0;  // the earliest played pass a late input proved wrong, 0 for none
+    std::uint64_t playedAgain_ = 0;
+    Input ownInputs_[kRing] = {};
+    Known remote_[kRing] = {};
+    PlayedPass plays_[kRing] = {};
+    FinalSum finalSums_[kStateSlots] = {};
 };
 
 }  // namespace online
