@@ -4,8 +4,11 @@
 // other side's silence.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "online/Messages.h"
 #include "online/Rollback.h"
 #include "online/Session.h"
 #include "online/Transport.h"
@@ -49,6 +52,65 @@ public:
     std::uint32_t DesyncPass() const;  // the first final pass whose checksums differ
     int RoundTripMs() const;           // -1 until measured
     const Session& Rollback() const;
+
+private:
+    // What each side keeps of the checksums of the last few passes compared.
+    static constexpr int kSumsKept = 8;
+    struct Sum {
+        std::uint32_t pass = 0;  // 0 for none
+        std::uint32_t sum = 0;
+    };
+
+    void Read();
+    void Handle(const Message& message);
+    void HandleHello(const HelloMessage& hello);
+    void HandleInputs(const InputsMessage& inputs);
+    void HandleChecksum(const ChecksumMessage& checksum);
+    void HandleBye(const ByeMessage& bye);
+    void HeardPass(std::uint32_t pass);
+    void Play(Input own);
+    bool Ahead();
+    void KeepChecksums();
+    void Compare(std::uint32_t pass);
+    void SendHello();
+    void SendInputs();
+    void SendPing();
+    void Send(const Message& message);
+    void End(Ending why);
+    void EndWithBye(Ending why, ByeReason reason, std::uint32_t pass);
+
+    RollbackGame& game_;
+    Transport& link_;
+    PeerConfig config_;
+    std::optional<Session> session_;
+    State state_ = State::Connecting;
+    Ending why_ = Ending::None;
+    std::uint32_t nowMs_ = 0;
+    std::uint32_t heardMs_ = 0;      // the other's last message
+    std::uint32_t helloMs_ = 0;      // this side's last hello
+    std::uint32_t pingMs_ = 0;       // this side's last ping
+    std::uint32_t waitingSinceMs_ = 0;
+    bool waiting_ = false;
+    bool otherGone_ = false;         // the other said it finished
+    std::uint32_t theirAck_ = 0;     // this side's inputs the other holds with no gap
+    int roundTripMs_ = -1;
+    // Time sync: the other's last reported pass, when it was heard, and this side's lead on it
+    // on average (in sixteenths of a pass).
+    std::uint32_t otherPass_ = 0;
+    std::uint32_t otherPassMs_ = 0;
+    bool otherPassKnown_ = false;
+    int leadSixteenths_ = 0;
+    bool skippedLast_ = false;
+    std::uint32_t sumsThrough_ = 0;  // final passes whose checksums were looked at
+    Sum ours_[kSumsKept];
+    Sum theirs_[kSumsKept];
+    Message sumToSend_;
+    int sumResends_ = 0;
+    std::uint32_t desyncPass_ = 0;
+    std::uint64_t unreadable_ = 0;
+    std::vector<std::uint8_t> in_;
+    std::vector<std::uint8_t> out_;
+    Message message_;
 };
 
 }  // namespace online

@@ -1,0 +1,207 @@
+// Two peers over a simulated room and bad links, on a simulated clock: they finish a match with
+// the same final passes, find a desync on both sides, notice a silent side, refuse other
+// versions, and shrug off hostile messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MemoryLink.h"
+#include "ToyGame.h"
+#include "online/LinkSim.h"
+#include "online/Peer.h"
+
+namespace {
+
+using online::LinkSpec;
+using online::Peer;
+
+constexpr std::uint32_t kLastPass = 1200;
+
+class Match {
+public:
+    using Adjust = std::function<void(int side, online::PeerConfig&)>;
+    Match(const LinkSpec& one, const LinkSpec& two, const Adjust& adjust = nullptr)
+        : wires_{MemoryLink(now), MemoryLink(now)} {
+        MemoryLink::Join(wires_[0], wires_[1]);
+        const LinkSpec specs[2] = {one, two};
+        for (int side = 0; side < 2; ++side) {
+            links_[side] = std::make_unique<online::LinkSim>(wires_[side], specs[side]);
+            online::PeerConfig c;
+            c.side = static_cast<online::Side>(side);
+            c.delay = side == 0 ? 2 : 5;  // side Two takes side One's
+            c.seed = side == 0 ? 1234 : 0;
+            c.gameVersion = "1.4.0";
+            c.dataChecksum = 0xabcdef;
+            if (adjust) adjust(side, c);
+            peers_[side] = std::make_unique<Peer>(toys[side], *links_[side], c);
+        }
+    }
+
+    // Plays frames at 60 a second until both sides are over or the time runs out; each side
+    // finishes once its pass kLastPass is final.
+    void Run(std::uint32_t untilMs, const std::function<void()>& eachFrame = nullptr) {
+        for (int frame = 0; now < untilMs; ++frame) {
+            now += frame % 3 == 2 ? 16 : 17;
+            if (eachFrame) eachFrame();
+            for (int side = 0; side < 2; ++side) {
+                if (now >= frozenFromMs[side]) continue;
+                links_[side]->Tick(now);
+                Peer& peer = *peers_[side];
+                if (peer.Now() == Peer::State::Over) continue;
+                if (peer.Rollback().ConfirmedPass() >= kLastPass) {
+                    peer.Finish();
+                } else {
+                    peer.Frame(now, keys_[side]() % 4 == 0 ? online::kSword : 0);
+                }
+                if (peer.Now() == Peer::State::Over && endedMs[side] == 0) endedMs[side] = now;
+            }
+            if (endedMs[0] && endedMs[1]) return;
+        }
+    }
+
+    Peer& peer(int side) { return *peers_[side]; }
+    MemoryLink& wire(int side) { return wires_[side]; }
+
+    std::uint32_t now = 0;
+    ToyGame toys[2];
+    std::uint32_t frozenFromMs[2] = {~0u, ~0u};
+    std::uint32_t endedMs[2] = {0, 0};
+
+private:
+    MemoryLink wires_[2];
+    std::unique_ptr<online::LinkSim> links_[2];
+    std::unique_ptr<Peer> peers_[2];
+    std::mt19937 keys_[2] = {std::mt19937(1), std::mt19937(2)};
+};
+
+void ExpectSameFinals(Match& m) {
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(m.peer(side).Why(), Peer::Ending::Finished) << "side " << side;
+        EXPECT_EQ(m.toys[side].badSlots, 0);
+        ASSERT_GE(m.toys[side].finals.size(), kLastPass) << "side " << side;
+        m.toys[side].finals.resize(kLastPass);
+        std::vector<std::uint32_t> heard = m.toys[side].sounds;
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(std::adjacent_find(heard.begin(), heard.end()), heard.end()) << "a sound played twice";
+    }
+    EXPECT_TRUE(m.toys[0].finals == m.toys[1].finals);
+    EXPECT_EQ(m.peer(1).Seed(), 1234u);
+}
+
+TEST(Peer, BothSidesFinishWithTheSameFinalPassesOverBadLinks) {
+    struct Case {
+        const char* name;
+        LinkSpec link;
+        std::uint32_t stallMs;  // side Two's link holds everything from 3 s for this long
+        int fewestTripMs, mostTripMs;
+    } cases[] = {
+        {"clean", {0, 0, 0, 1}, 0, 0, 60},
+        {"50 ms", {50, 0, 0, 1}, 0, 100, 170},
+        {"150 ms, 30 jitter, 10% dropped", {150, 30, 10, 5}, 0, 240, 420},
+        {"one side stalling 2 s", {0, 0, 0, 1}, 2000, 0, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkSpec other = c.link;
+        other.seed += 100;
+        Match m(c.link, other);
+        m.wire(1).stallFromMs = 3000;
+        m.wire(1).stallUntilMs = 3000 + c.stallMs;
+        m.Run(120000);
+        ExpectSameFinals(m);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_GE(m.peer(side).RoundTripMs(), c.fewestTripMs);
+            EXPECT_LE(m.peer(side).RoundTripMs(), c.mostTripMs);
+        }
+        // Neither side waited on the other much longer than the link made it.
+        EXPECT_LT(m.now, (kLastPass + 1200) * 17u + c.stallMs);
+    }
+}
+
+TEST(Peer, ADesyncIsReportedByBothSidesAtTheNextChecksum) {
+    Match m({0, 0, 0, 1}, {0, 0, 0, 2});
+    m.toys[0].perturbAt = 301;
+    m.Run(60000);
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(m.peer(side).Why(), Peer::Ending::Desync) << side;
+        EXPECT_EQ(m.peer(side).DesyncPass(), 360u) << side;
+        EXPECT_LE(m.peer(side).Rollback().Played(), 380u) << side;
+    }
+}
+
+TEST(Peer, ASilentSideHasLeftAfterThreeSeconds) {
+    Match m({0, 0, 0, 1}, {0, 0, 0, 2});
+    m.frozenFromMs[1] = 2000;
+    m.Run(20000);
+    EXPECT_EQ(m.peer(0).Why(), Peer::Ending::Left);
+    EXPECT_GE(m.endedMs[0], 5000u);
+    EXPECT_LE(m.endedMs[0], 5100u);
+}
+
+TEST(Peer, OtherVersionsOrDataEndBothSides) {
+    const Match::Adjust differences[] = {
+        [](int side, online::PeerConfig& c) { c.gameVersion = side ? "1.4.1" : "1.4.0"; },
+        [](int side, online::PeerConfig& c) { c.dataChecksum += static_cast<std::uint32_t>(side); },
+    };
+    for (const auto& difference : differences) {
+        Match m({0, 0, 0, 1}, {30, 0, 0, 2}, difference);
+        m.Run(2000);
+        for (int side = 0; side < 2; ++side) EXPECT_EQ(m.peer(side).Why(), Peer::Ending::VersionsDiffer) << side;
+        EXPECT_EQ(m.toys[0].state.pass + m.toys[1].state.pass, 0u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> head, std::size_t fill = 0, int with = 0) {
+    std::vector<std::uint8_t> b;
+    for (int v : head) b.push_back(static_cast<std::uint8_t>(v));
+    b.insert(b.end(), fill, static_cast<std::uint8_t>(with));
+    return b;
+}
+
+TEST(Peer, HostileMessagesChangeNothing) {
+    const std::vector<std::uint8_t> hostile[] = {
+        {},
+        Bytes({1}),                                          // hello, cut short
+        Bytes({1, 1, 0, 1, 200}, 8),                         // hello, a version longer than allowed
+        Bytes({1, 1, 0, 0, 5, '1', '.', '4', '.', '0', 0xef, 0xcd, 0xab, 0, 9, 0, 0, 0, 9}),  // delay 9
+        Bytes({1, 1, 0, 0, 5, '1', '.', '4', '.', '0', 0xef, 0xcd, 0xab, 0, 7, 0, 0, 0, 1}),  // another seed
+        Bytes({1, 1, 0, 1, 5, '1', '.', '4', '.', '0', 0xef, 0xcd, 0xab, 0}),  // the same side again
+        Bytes({2, 0, 0, 0, 0, 1, 0, 0, 0, 65}, 65, 1),       // 65 inputs
+        Bytes({2, 0, 0, 0, 0, 1, 0, 0, 0, 10}, 3, 1),        // fewer inputs than counted
+        Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}),            // pass 0
+        Bytes({2, 0, 0, 0, 0, 0xf0, 0xff, 0xff, 0xff, 64}, 64, 1),  // passes beyond the last
+        Bytes({2, 0, 0, 0, 0, 0x40, 0x42, 0x0f, 0, 1, 1}),   // a million passes ahead
+        Bytes({2, 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0}),   // acknowledging what was never sent
+        Bytes({2, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 7}),         // a byte too many
+        Bytes({2}, 100000, 1),                               // huge
+        Bytes({0, 1, 2, 3}),
+        Bytes({7, 1, 2, 3}),
+        Bytes({255}, 4000, 255),
+        Bytes({3, 61, 0, 0, 0, 1, 2, 3, 4}),                 // a checksum off the beat
+        Bytes({3, 0, 0, 0, 0, 1, 2, 3, 4}),
+        Bytes({6, 9, 0, 0, 0, 0}),                           // goodbye for no known reason
+        Bytes({5, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0xff}),  // a pong from the future
+        Bytes({4, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff}),      // a ping from a pass far ahead
+    };
+    Match m({0, 0, 0, 1}, {20, 0, 0, 2});
+    bool sent = false;
+    m.Run(60000, [&] {
+        if (sent || m.now < 3000) return;
+        sent = true;
+        for (const auto& message : hostile)
+            for (int side = 0; side < 2; ++side) m.wire(side).Send(message.data(), message.size());
+    });
+    ExpectSameFinals(m);
+}
+
+}  // namespace
