@@ -122,6 +122,7 @@ void Peer::HandleHello(const HelloMessage& hello) {
         config_.delay = hello.delay;
         session_.emplace(game_, SessionFor(config_));
     }
+    game_.Begin(config_.seed);
     session_->Start();
     state_ = State::Playing;
     SendHello();

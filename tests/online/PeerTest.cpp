@@ -84,6 +84,7 @@ void ExpectSameFinals(Match& m) {
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(m.peer(side).Why(), Peer::Ending::Finished) << "side " << side;
         EXPECT_EQ(m.toys[side].badSlots, 0);
+        EXPECT_EQ(m.toys[side].begun, std::vector<std::uint32_t>{1234}) << "side " << side;
         ASSERT_GE(m.toys[side].finals.size(), kLastPass) << "side " << side;
         m.toys[side].finals.resize(kLastPass);
         std::vector<std::uint32_t> heard = m.toys[side].sounds;

@@ -22,6 +22,7 @@ struct ToyGame : online::RollbackGame {
         }
     };
 
+    void Begin(std::uint32_t seed) override { begun.push_back(seed); }
     void Save(int slot) override;
     void Load(int slot) override;
     void Play(std::uint32_t pass, const online::PassInputs& inputs, bool again) override;
@@ -32,6 +33,7 @@ struct ToyGame : online::RollbackGame {
     State slots[online::kStateSlots];
     online::PassInputs lastPlay[online::kStateSlots];
     std::uint32_t lastSum[online::kStateSlots] = {};
+    std::vector<std::uint32_t> begun;  // the seeds each match began from
     std::vector<Final> finals;
     std::vector<std::uint32_t> sounds;  // the passes whose sound played
     std::uint32_t perturbAt = 0;        // this pass's play goes wrong on this side only
