@@ -106,8 +106,8 @@ void Peer::Handle(const Message& m) {
 
 void Peer::HandleHello(const HelloMessage& hello) {
     if (state_ == State::Playing) {
-        // The other has not seen this side's hello yet.
-        SendHello();
+        // The other has not seen this side's hello yet; once its inputs come, it has.
+        if (!heardInputs_ && nowMs_ - helloMs_ >= kHelloEveryMs) SendHello();
         return;
     }
     if (hello.protocol != kProtocolVersion || hello.gameVersion != config_.gameVersion ||
@@ -130,6 +130,7 @@ void Peer::HandleHello(const HelloMessage& hello) {
 
 void Peer::HandleInputs(const InputsMessage& inputs) {
     if (state_ != State::Playing) return;
+    heardInputs_ = true;
     Session& s = *session_;
     theirAck_ = std::max(theirAck_, std::min(inputs.ack, s.OwnThrough()));
     for (int i = 0; i < inputs.count; ++i) {

@@ -92,6 +92,7 @@ private:
     std::uint32_t waitingSinceMs_ = 0;
     bool waiting_ = false;
     bool otherGone_ = false;         // the other said it finished
+    bool heardInputs_ = false;       // the other is playing: it has seen this side's hello
     std::uint32_t theirAck_ = 0;     // this side's inputs the other holds with no gap
     int roundTripMs_ = -1;
     // Time sync: the other's last reported pass, when it was heard, and this side's lead on it

@@ -101,11 +101,12 @@ TEST(Peer, BothSidesFinishWithTheSameFinalPassesOverBadLinks) {
         LinkSpec link;
         std::uint32_t stallMs;  // side Two's link holds everything from 3 s for this long
         int fewestTripMs, mostTripMs;
+        std::uint64_t mostBytesPerSecond;  // sent by one side
     } cases[] = {
-        {"clean", {0, 0, 0, 1}, 0, 0, 60},
-        {"50 ms", {50, 0, 0, 1}, 0, 100, 170},
-        {"150 ms, 30 jitter, 10% dropped", {150, 30, 10, 5}, 0, 240, 420},
-        {"one side stalling 2 s", {0, 0, 0, 1}, 2000, 0, 60},
+        {"clean", {0, 0, 0, 1}, 0, 0, 60, 1000},
+        {"50 ms", {50, 0, 0, 1}, 0, 100, 170, 1300},
+        {"150 ms, 30 jitter, 10% dropped", {150, 30, 10, 5}, 0, 240, 420, 1800},
+        {"one side stalling 2 s", {0, 0, 0, 1}, 2000, 0, 60, 1100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +120,7 @@ TEST(Peer, BothSidesFinishWithTheSameFinalPassesOverBadLinks) {
         for (int side = 0; side < 2; ++side) {
             EXPECT_GE(m.peer(side).RoundTripMs(), c.fewestTripMs);
             EXPECT_LE(m.peer(side).RoundTripMs(), c.mostTripMs);
+            EXPECT_LE(m.wire(side).bytesSent * 1000 / m.now, c.mostBytesPerSecond) << "side " << side;
         }
         // Neither side waited on the other much longer than the link made it.
         EXPECT_LT(m.now, (kLastPass + 1200) * 17u + c.stallMs);
