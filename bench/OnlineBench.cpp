@@ -1,0 +1,93 @@
+// What an online match costs the network: two peers over an in-memory room on a simulated
+// clock at 60 frames a second, with a link of 0, 50 or 150 ms each way (the argument), both
+// pressing now and then. Counter bytes_per_s_per_player: the bytes one side sends in a second
+// of the match, as the relay forwards them (its own framing aside).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "online/LinkSim.h"
+#include "online/Peer.h"
+
+namespace {
+
+class Room : public online::Transport {
+public:
+    Status Poll() override { return Status::Paired; }
+    const char* Why() const override { return ""; }
+    bool Send(const std::uint8_t* bytes, std::size_t size) override {
+        other->inbox.emplace_back(bytes, bytes + size);
+        sent += size;
+        return true;
+    }
+    bool Receive(std::vector<std::uint8_t>& message) override {
+        if (inbox.empty()) return false;
+        message = std::move(inbox.front());
+        inbox.pop_front();
+        return true;
+    }
+    Room* other = nullptr;
+    std::deque<std::vector<std::uint8_t>> inbox;
+    std::uint64_t sent = 0;
+};
+
+// A game that costs next to nothing, so the match is all protocol.
+class Counter : public online::RollbackGame {
+public:
+    void Save(int slot) override { slots_[slot] = state_; }
+    void Load(int slot) override { state_ = slots_[slot]; }
+    void Play(std::uint32_t pass, const online::PassInputs& in, bool) override {
+        state_ = state_ * 31 + pass + in.of[0] * 7u + in.of[1] * 13u;
+    }
+    std::uint32_t Checksum() override { return state_; }
+    void Confirmed(std::uint32_t) override {}
+
+private:
+    std::uint32_t state_ = 0;
+    std::uint32_t slots_[online::kStateSlots] = {};
+};
+
+void BM_OnlineBytesPerPlayer(benchmark::State& state) {
+    constexpr std::uint32_t kPasses = 3600;  // a minute's match
+    const auto delayMs = static_cast<std::uint32_t>(state.range(0));
+    double bytesPerSecond = 0;
+    for (auto _ : state) {
+        Room rooms[2];
+        rooms[0].other = &rooms[1];
+        rooms[1].other = &rooms[0];
+        Counter games[2];
+        std::uint32_t now = 0;
+        online::LinkSim links[2] = {online::LinkSim(rooms[0], {delayMs, 0, 0, 1}),
+                                    online::LinkSim(rooms[1], {delayMs, 0, 0, 2})};
+        online::PeerConfig config;
+        config.gameVersion = "bench";
+        online::Peer one(games[0], links[0], config);
+        config.side = online::Side::Two;
+        online::Peer two(games[1], links[1], config);
+        online::Peer* peers[2] = {&one, &two};
+        std::uint32_t startMs = 0, endMs = 0;
+        for (int frame = 0; one.Now() != online::Peer::State::Over || two.Now() != online::Peer::State::Over;
+             ++frame) {
+            now += frame % 3 == 2 ? 16 : 17;
+            for (int side = 0; side < 2; ++side) {
+                links[side].Tick(now);
+                online::Peer& peer = *peers[side];
+                if (peer.Now() == online::Peer::State::Over) continue;
+                if (peer.Rollback().ConfirmedPass() >= kPasses) {
+                    peer.Finish();
+                    if (side == 0) endMs = now;
+                    continue;
+                }
+                peer.Frame(now, (frame / 7 + side) % 5 == 0 ? online::kSword : 0);
+                if (side == 0 && startMs == 0 && peer.Now() == online::Peer::State::Playing) startMs = now;
+            }
+        }
+        bytesPerSecond = static_cast<double>(rooms[0].sent) * 1000.0 / (endMs - startMs);
+    }
+    state.counters["bytes_per_s_per_player"] = bytesPerSecond;
+}
+BENCHMARK(BM_OnlineBytesPerPlayer)->Arg(0)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
+
+}  // namespace
