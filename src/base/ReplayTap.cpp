@@ -32,6 +32,51 @@ void ReplayTap::StartPlaying(const replay::Replay& replay) {
     disagreedAt_ = 0;
 }
 
+void ReplayTap::Save(Mark& mark) const {
+    mark.mode = mode_;
+    mark.pass = pass_;
+    std::memcpy(mark.keys, keys_, sizeof keys_);
+    mark.any = any_;
+    mark.held = held_;
+    mark.clock = clock_;
+    mark.written = writer_.Here();
+    mark.reader = reader_;
+    mark.disagreed = disagreed_;
+    mark.disagreedAt = disagreedAt_;
+}
+
+void ReplayTap::Restore(const Mark& mark) {
+    mode_ = mark.mode;
+    pass_ = mark.pass;
+    std::memcpy(keys_, mark.keys, sizeof keys_);
+    any_ = mark.any;
+    held_ = mark.held;
+    clock_ = mark.clock;
+    writer_.Rewind(mark.written);
+    reader_ = mark.reader;
+    disagreed_ = mark.disagreed;
+    disagreedAt_ = mark.disagreedAt;
+}
+
+void ReplayTap::SourceKeys(std::uint8_t down[256]) {
+    if (feed_)
+        feed_->Keys(down);
+    else
+        plat::GetKeyStates(down);
+}
+
+std::uint32_t ReplayTap::SourceMillis() { return feed_ ? feed_->Millis() : plat::Millis(); }
+
+// Fed, the keys of the pass are all there is.
+int ReplayTap::SourceAny() {
+    if (!feed_) return plat::AnyInputDown();
+    std::uint8_t down[256];
+    feed_->Keys(down);
+    for (std::uint8_t d : down)
+        if (d != 0) return 1;
+    return 0;
+}
+
 void ReplayTap::Disagree() {
     if (disagreed_) return;
     disagreed_ = true;
@@ -48,9 +93,9 @@ bool ReplayTap::NextIs(What what, StreamEvent& out) {
 void ReplayTap::ReadKeys(std::uint8_t down[256]) {
     ++pass_;
     switch (mode_) {
-        case Mode::Off: plat::GetKeyStates(down); return;
+        case Mode::Off: SourceKeys(down); return;
         case Mode::Recording:
-            plat::GetKeyStates(down);
+            SourceKeys(down);
             for (int i = 0; i < 256; ++i) {
                 const std::uint8_t now = down[i] != 0 ? 1 : 0;
                 if (now == keys_[i]) continue;
@@ -69,9 +114,9 @@ void ReplayTap::ReadKeys(std::uint8_t down[256]) {
 
 std::uint32_t ReplayTap::Millis() {
     switch (mode_) {
-        case Mode::Off: return plat::Millis();
+        case Mode::Off: return SourceMillis();
         case Mode::Recording: {
-            const std::uint32_t ms = plat::Millis();
+            const std::uint32_t ms = SourceMillis();
             writer_.Clock(pass_, ms);
             return ms;
         }
@@ -89,9 +134,9 @@ std::uint32_t ReplayTap::Millis() {
 
 int ReplayTap::AnyInputDown() {
     switch (mode_) {
-        case Mode::Off: return plat::AnyInputDown();
+        case Mode::Off: return SourceAny();
         case Mode::Recording: {
-            const int any = plat::AnyInputDown() != 0 ? 1 : 0;
+            const int any = SourceAny() != 0 ? 1 : 0;
             if (any != any_) writer_.Any(pass_);
             any_ = any;
             return any;

@@ -13,6 +13,33 @@ class ReplayTap {
 public:
     enum class Mode { Off, Recording, Playing };
 
+    // What an online match reads instead of the platform: both players' keys as the rollback
+    // has them for the pass, and a clock that steps the same on both machines.
+    class Feed {
+    public:
+        virtual ~Feed() = default;
+        virtual void Keys(std::uint8_t down[256]) = 0;
+        virtual std::uint32_t Millis() = 0;
+    };
+    // nullptr: the platform again.
+    void SetFeed(Feed* feed) { feed_ = feed; }
+
+    // Everything a pass changes here, for a rollback to put back (a recording's stream too).
+    struct Mark {
+        Mode mode = Mode::Off;
+        std::uint32_t pass = 0;
+        std::uint8_t keys[256] = {};
+        int any = 0;
+        bool held = false;
+        std::uint32_t clock = 0;
+        replay::StreamWriter::Mark written;
+        replay::StreamReader reader{nullptr, 0, 0};
+        bool disagreed = false;
+        std::uint32_t disagreedAt = 0;
+    };
+    void Save(Mark& mark) const;
+    void Restore(const Mark& mark);
+
     // From now on, what the game reads is kept; the next keyboard sampling is pass 1. keysDown:
     // the keys down at the last sampling (none at start-up).
     void StartRecording(std::size_t capacity, std::uint32_t firstClock, const std::uint8_t keysDown[256]);
@@ -46,10 +73,14 @@ public:
     void CheckFinal(std::uint32_t sum);
 
 private:
+    void SourceKeys(std::uint8_t down[256]);
+    std::uint32_t SourceMillis();
+    int SourceAny();
     bool NextIs(replay::StreamEvent::What what, replay::StreamEvent& out);
     void Disagree();
 
     Mode mode_ = Mode::Off;
+    Feed* feed_ = nullptr;
     std::uint32_t (*checksum_)() = nullptr;
     std::uint32_t pass_ = 0;
     std::uint8_t keys_[256] = {};  // the keys as last kept or played

@@ -15,6 +15,13 @@ void StreamWriter::Begin(std::size_t capacity, std::uint32_t firstClock) {
     full_ = false;
 }
 
+void StreamWriter::Rewind(const Mark& mark) {
+    if (mark.size <= bytes_.size()) bytes_.resize(mark.size);
+    lastPass_ = mark.lastPass;
+    lastClock_ = mark.lastClock;
+    full_ = mark.full;
+}
+
 void StreamWriter::Put(std::uint8_t byte) {
     if (bytes_.size() >= capacity_) {
         full_ = true;

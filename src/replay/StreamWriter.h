@@ -17,6 +17,16 @@ public:
     void Hold(std::uint32_t pass);  // the game started or stopped standing still
     void Check(std::uint32_t pass, std::uint32_t sum);
 
+    // Where the stream stands, and back to it: a pass played again after a rollback is coded
+    // again over what its first play left.
+    struct Mark {
+        std::size_t size = 0;
+        std::uint32_t lastPass = 0, lastClock = 0;
+        bool full = false;
+    };
+    Mark Here() const { return {bytes_.size(), lastPass_, lastClock_, full_}; }
+    void Rewind(const Mark& mark);
+
     bool Full() const { return full_; }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 

@@ -70,10 +70,12 @@ void GameSnapshot::Save() {
     EachPiece(IntoTwin{});
     shared_.rate = SavedFrameRate();
     plat::SaveRandom(random_);
+    g_replayTap.Save(tap_);
 }
 
 void GameSnapshot::Restore() {
     EachPiece(FromTwin{});
     RestoreFrameRate(shared_.rate);
     plat::LoadRandom(random_);
+    g_replayTap.Restore(tap_);
 }

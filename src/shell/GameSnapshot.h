@@ -1,7 +1,7 @@
 // The whole state a pass of the game reads and writes, saved and put back, so that passes
 // can be played again from an earlier one: the shared match variables, the scene on show, the
 // three scenes with the swordsmen and the 48 pooled objects, the key hold counters, the frame
-// rate's measuring interval and the random generator.
+// rate's measuring interval, the random generator and what the replay tap has read and kept.
 //
 // Left out: the shell's comforts (settings screen, how-to-play), which hold the game still
 // while open; a run that plays passes again never opens them.
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "base/MatchState.h"
+#include "base/ReplayTap.h"
 #include "match/Player2_C.h"
 #include "match/Player_C.h"
 #include "objects/ObjectMgr_C.h"
@@ -49,6 +50,7 @@ private:
         FrameRateInterval rate;
     } shared_{};
     plat::RandomState random_;
+    ReplayTap::Mark tap_;
     Title_C title_;
     Result_C result_;
     int matchPhaseTimer_ = 0, matchFrameCount_ = 0;

@@ -4,6 +4,7 @@
 #include "base/MatchState.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "result/Result_C.h"
 #include "base/Assets.h"
@@ -51,6 +52,7 @@ int SYSTEM_C::Init() {
     // PlayMode is still two players here, so this first reset takes the two-player branch; the title's
     // Init right after sets the menu's values, and every match starts with a fresh Init.
     matchScene->Init();
+    fresh_ = CaptureMatchStart(0, *matchScene);
     titleScene->Init();
     LoadImagesAndFonts();
     LoadSounds();
@@ -72,24 +74,10 @@ int SYSTEM_C::UpdateScenes() {
         if (g_replayTap.ClockReadDue()) StartFrameRate(1);
         return 0;
     }
-    if (g_howToPlay.Update()) return g_replayTap.Held(true), 0;
-    if (g_resultRecords.Update()) return g_replayTap.Held(true), 0;  // a new record's name is being entered
-    switch (g_settingsScreen.Update()) {
-        case SettingsScreen::Outcome::Play: break;
-        case SettingsScreen::Outcome::Held: return g_replayTap.Held(true), 0;  // the game holds still underneath
-        case SettingsScreen::Outcome::Quit: return 1;
-        case SettingsScreen::Outcome::Watch:
-            StopSe(BGM_001);
-            StopSe(BGM_002);
-            MatchAbandoned();
-            watchAsked = true;
-            return 0;
-        case SettingsScreen::Outcome::ToTitle:
-            StopSe(BGM_001);
-            StopSe(BGM_002);
-            MatchAbandoned();
-            ToTitle();
-            return 0;
+    if (!online) {
+        bool held = false;
+        const int outcome = UpdateComforts(held);
+        if (held || outcome != 0) return outcome;
     }
     g_replayTap.Held(false);
     MeasureFrameRate();
@@ -112,6 +100,12 @@ int SYSTEM_C::UpdateScenes() {
             break;
         case Scene::Match:
             if (matchScene->Update() == MATCH_OVER) {
+                if (online) {
+                    onlineEndSum = MatchChecksum();
+                    SceneState = Scene::Result;
+                    resultScene->Init();
+                    break;
+                }
                 const bool watched = g_replayTap.PlayingMatch();  // a replay's match is no one's record
                 MatchOver(MatchChecksum());
                 SceneState = Scene::Result;
@@ -121,7 +115,12 @@ int SYSTEM_C::UpdateScenes() {
             break;
         case Scene::Result:
             switch (resultScene->Update()) {
-                case RESULT_RETRY: BeginMatch(CreatureVariant); break;
+                case RESULT_RETRY:
+                    if (online)
+                        ToTitle();
+                    else
+                        BeginMatch(CreatureVariant);
+                    break;
                 case RESULT_TO_TITLE: ToTitle(); break;
                 default:
                     break;
@@ -131,6 +130,47 @@ int SYSTEM_C::UpdateScenes() {
             break;
     }
     return 0;
+}
+
+// The settings screen, how-to-play and a new record's name entry, which hold the game still
+// while open. held: they did this pass.
+int SYSTEM_C::UpdateComforts(bool& held) {
+    held = true;
+    if (g_howToPlay.Update()) return g_replayTap.Held(true), 0;
+    if (g_resultRecords.Update()) return g_replayTap.Held(true), 0;  // a new record's name is being entered
+    switch (g_settingsScreen.Update()) {
+        case SettingsScreen::Outcome::Play: break;
+        case SettingsScreen::Outcome::Held: return g_replayTap.Held(true), 0;  // the game holds still underneath
+        case SettingsScreen::Outcome::Quit: return 1;
+        case SettingsScreen::Outcome::Watch:
+            StopSe(BGM_001);
+            StopSe(BGM_002);
+            MatchAbandoned();
+            watchAsked = true;
+            return 0;
+        case SettingsScreen::Outcome::ToTitle:
+            StopSe(BGM_001);
+            StopSe(BGM_002);
+            MatchAbandoned();
+            ToTitle();
+            return 0;
+    }
+    held = false;
+    return 0;
+}
+
+replay::Start SYSTEM_C::OnlineStart(std::uint32_t seed) const {
+    replay::Start start = fresh_;
+    start.seed = seed;
+    start.english = plat::TheSettings().language == plat::Language::English;
+    start.playMode = static_cast<std::uint8_t>(Mode::TwoPlayers);
+    start.variant = static_cast<std::uint8_t>(Variant::Normal);
+    // Both machines count the same steady clock from the match's start.
+    start.frameRate = 60.0;
+    start.clockStart = 0;
+    start.ratePasses = 0;
+    start.keyHold.fill(0);
+    return start;
 }
 
 void SYSTEM_C::BeginMatch(Variant variant) {
@@ -152,6 +192,7 @@ void SYSTEM_C::StartMatchFrom(const replay::Start& start) {
 }
 
 void SYSTEM_C::ToTitle() {
+    online = false;
     SceneState = Scene::Title;
     PlayLoop(BGM_003);
     matchScene->Init();

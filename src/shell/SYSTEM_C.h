@@ -33,6 +33,14 @@ public:
     // A match starts straight from a given state (a replay's), without the title.
     void StartMatchFrom(const replay::Start& start);
 
+    // An online match: both machines play it from OnlineStart. Its end is final only once both
+    // players' inputs up to it are known, so the online driver keeps its replay and result, and
+    // the result screen leads back to the title; the comforts stay shut, as they would hold one
+    // machine still.
+    bool online = false;
+    std::uint32_t onlineEndSum = 0;  // the state's checksum as the match ended, before the result screen
+    replay::Start OnlineStart(std::uint32_t seed) const;
+
     GameMgr_C* matchScene = nullptr;
     // The records screen chose a replay to watch: the loop starts watching after this pass.
     bool watchAsked = false;
@@ -41,6 +49,9 @@ public:
 
 private:
     int UpdateScenes();  // the pass after its keyboard sampling
+    int UpdateComforts(bool& held);
+
+    replay::Start fresh_;  // a match as the game's start-up leaves it, before anyone played
 };
 
 // The one controller, for the whole run.

@@ -79,6 +79,33 @@ bool ParseScript(const std::string& text, std::vector<KeyAction>& out, std::stri
     return true;
 }
 
+// Six letters, read out over a call; lower case is the same code.
+bool RoomCode(std::string& code) {
+    if (code.size() != 6) return false;
+    for (char& c : code) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') return false;
+    }
+    return true;
+}
+
+// An online side plays a match from its start, in real time, one line per final pass.
+static bool OnlineFits(const SimOptions& o, std::string& error) {
+    const bool online = !o.onlineUrl.empty();
+    if (!online) {
+        if (!o.room.empty() || o.side != 0 || !o.linkSpec.empty())
+            return error = "--room, --side and --link go with --online", false;
+        return true;
+    }
+    if (o.room.empty() || o.side == 0) return error = "--online needs --room CODE and --side 1|2", false;
+    if (!o.replayPath.empty() || o.syncTest > 0 || o.traceDraws || !o.shots.empty() || o.shotEvery > 0 ||
+        o.passes >= 0 || o.settingsScreen || !o.recordsDir.empty())
+        return error = "--online plays one match to its end: not with --replay, --sync-test, --trace-draws, "
+                       "--shot, --shot-every, --passes, --settings-screen or --records",
+               false;
+    return true;
+}
+
 bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -139,6 +166,16 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!value(o.recordPath) || o.recordPath.empty()) return error = "--record takes a file name", false;
         } else if (arg == "--replay") {
             if (!value(o.replayPath) || o.replayPath.empty()) return error = "--replay takes a file name", false;
+        } else if (arg == "--online") {
+            if (!value(o.onlineUrl) || o.onlineUrl.rfind("ws://", 0) != 0)
+                return error = "--online takes the relay's address, ws://HOST:PORT/", false;
+        } else if (arg == "--room") {
+            if (!value(o.room) || !RoomCode(o.room)) return error = "--room takes six letters A-Z", false;
+        } else if (arg == "--side") {
+            if (!value(v) || (v != "1" && v != "2")) return error = "--side takes 1 or 2", false;
+            o.side = v[0] - '0';
+        } else if (arg == "--link") {
+            if (!value(o.linkSpec)) return false;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
             return true;
@@ -163,11 +200,13 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
     if (o.syncTest > 0 && (!o.recordPath.empty() || !o.replayPath.empty()))
         return error = "--sync-test plays passes again, which a replay would keep twice: not with --record or --replay",
                false;
-    return true;
+    return OnlineFits(o, error);
 }
 
 // A replay ends where its recording did.
-bool HasStoppingPoint(const SimOptions& o) { return o.passes >= 0 || !o.actions.empty() || !o.replayPath.empty(); }
+bool HasStoppingPoint(const SimOptions& o) {
+    return !o.onlineUrl.empty() || o.passes >= 0 || !o.actions.empty() || !o.replayPath.empty();
+}
 
 bool EndsByItself(const SimOptions& o) {
     if (o.passes >= 0 || !o.replayPath.empty()) return true;

@@ -36,14 +36,22 @@ struct SimOptions {
     std::string recordPath;  // the run's replay goes there
     std::string replayPath;  // the run plays that replay
     bool runGiven = false;   // --seed, --fps or --clock-start was given
+    // One side of an online match through the relay at onlineUrl.
+    std::string onlineUrl;
+    std::string room;
+    int side = 0;          // 1: the right-hand player, who creates the room; 2: the left-hand one
+    std::string linkSpec;  // a simulated bad link: "delay=MS,jitter=MS,drop=PCT,seed=S"
 };
 
 // False with a one-line message in error when the arguments are unusable.
 bool ParseArgs(int argc, char** argv, SimOptions& out, std::string& error);
 
+// A room code as the relay takes it (upper case); false when it is not six letters.
+bool RoomCode(std::string& code);
+
 // The game never quits by itself: without --passes and without a key pressed, a run would
 // never end.
-bool HasStoppingPoint(const SimOptions& options);
+bool HasStoppingPoint(const SimOptions& options);  // an online match always ends
 // --passes or a close: the run ends whatever the game does.
 bool EndsByItself(const SimOptions& options);
 

@@ -63,16 +63,24 @@ void TraceWriter::Sound(const char* op, int number, const char* file) {
 }
 
 void TraceWriter::WritePass(long long pass, std::uint32_t clock) {
-    line_.clear();
-    Json j(line_);
+    TakePass(pass, clock, line_);
+    WriteLine(line_);
+}
+
+void TraceWriter::TakePass(long long pass, std::uint32_t clock, std::string& line) {
+    line.clear();
+    Json j(line);
     j.BeginObject().Field("pass", pass).Field("clock", static_cast<long long>(clock));
     AppendGameState(j);
     j.Key("sounds").Raw("[" + sounds_ + "]");
     if (withDraws_) j.Key("draws").Raw("[" + draws_ + "]");
     j.EndObject();
-    line_ += '\n';
-    if (out_) std::fwrite(line_.data(), 1, line_.size(), out_);
+    line += '\n';
     Discard();
+}
+
+void TraceWriter::WriteLine(const std::string& line) {
+    if (out_) std::fwrite(line.data(), 1, line.size(), out_);
 }
 
 void TraceWriter::WriteFinal(const char* end, int exitCode, long long passes) {

@@ -22,6 +22,9 @@ public:
 
     // The line of one pass; starts collecting the calls of the next.
     void WritePass(long long pass, std::uint32_t clock);
+    // The same line kept aside (a pass not yet final online), and written later.
+    void TakePass(long long pass, std::uint32_t clock, std::string& line);
+    void WriteLine(const std::string& line);
     void WriteFinal(const char* end, int exitCode, long long passes);
     // Forgets calls collected since the last line (a pass that writes no line).
     void Discard();
