@@ -54,10 +54,13 @@ public:
                 links_[side]->Tick(now);
                 Peer& peer = *peers_[side];
                 if (peer.Now() == Peer::State::Over) continue;
-                if (peer.Rollback().ConfirmedPass() >= kLastPass) {
-                    peer.Finish();
-                } else {
-                    peer.Frame(now, keys_[side]() % 4 == 0 ? online::kSword : 0);
+                const bool twice = extraFrameEvery[side] > 0 && frame % extraFrameEvery[side] == 0;
+                for (int call = 0; call < (twice ? 2 : 1) && peer.Now() != Peer::State::Over; ++call) {
+                    if (peer.Rollback().ConfirmedPass() >= kLastPass) {
+                        peer.Finish();
+                    } else {
+                        peer.Frame(now, keys_[side]() % 4 == 0 ? online::kSword : 0);
+                    }
                 }
                 if (peer.Now() == Peer::State::Over && endedMs[side] == 0) endedMs[side] = now;
             }
@@ -71,6 +74,7 @@ public:
     std::uint32_t now = 0;
     ToyGame toys[2];
     std::uint32_t frozenFromMs[2] = {~0u, ~0u};
+    int extraFrameEvery[2] = {0, 0};  // a side whose display runs faster
     std::uint32_t endedMs[2] = {0, 0};
 
 private:
@@ -99,7 +103,7 @@ TEST(Peer, BothSidesFinishWithTheSameFinalPassesOverBadLinks) {
     struct Case {
         const char* name;
         LinkSpec link;
-        std::uint32_t stallMs;  // side Two's link holds everything from 3 s for this long
+        std::uint32_t stallMs;  // the link holds everything both ways from 3 s for this long
         int fewestTripMs, mostTripMs;
         std::uint64_t mostBytesPerSecond;  // sent by one side
     } cases[] = {
@@ -113,8 +117,10 @@ TEST(Peer, BothSidesFinishWithTheSameFinalPassesOverBadLinks) {
         LinkSpec other = c.link;
         other.seed += 100;
         Match m(c.link, other);
-        m.wire(1).stallFromMs = 3000;
-        m.wire(1).stallUntilMs = 3000 + c.stallMs;
+        for (int side = 0; side < 2; ++side) {
+            m.wire(side).stallFromMs = 3000;
+            m.wire(side).stallUntilMs = 3000 + c.stallMs;
+        }
         m.Run(120000);
         ExpectSameFinals(m);
         for (int side = 0; side < 2; ++side) {
@@ -125,6 +131,16 @@ TEST(Peer, BothSidesFinishWithTheSameFinalPassesOverBadLinks) {
         // Neither side waited on the other much longer than the link made it.
         EXPECT_LT(m.now, (kLastPass + 1200) * 17u + c.stallMs);
     }
+}
+
+TEST(Peer, ASideWithAFasterDisplayWaitsForTheOther) {
+    Match m({50, 0, 0, 1}, {50, 0, 0, 2});
+    m.extraFrameEvery[0] = 6;  // 70 frames a second against 60
+    m.Run(120000);
+    ExpectSameFinals(m);
+    // Running on ahead into every guess it may make, it would play each pass about three times
+    // over; waiting now and then it stays about a pass ahead.
+    EXPECT_LT(m.peer(0).Rollback().PassesPlayedAgain(), kLastPass * 3 / 2);
 }
 
 TEST(Peer, ADesyncIsReportedByBothSidesAtTheNextChecksum) {
