@@ -51,6 +51,9 @@ public:
     std::uint32_t Seed() const;        // side One's seed, once playing
     std::uint32_t DesyncPass() const;  // the first final pass whose checksums differ
     int RoundTripMs() const;           // -1 until measured
+    // This side's inputs the other side holds with no gap: once they reach the match's end, the
+    // other side can finish it too.
+    std::uint32_t OwnInputsHeldThrough() const { return theirAck_; }
     const Session& Rollback() const;
 
 private:
