@@ -31,7 +31,13 @@ Peer::Peer(RollbackGame& game, Transport& link, PeerConfig config)
 }
 
 void Peer::Frame(std::uint32_t nowMs, Input own) {
-    if (state_ == State::Over) return;
+    if (state_ == State::Over) {
+        // Still polled, so a link that holds messages back lets the last ones go; what still
+        // comes is dropped.
+        link_.Poll();
+        for (int i = 0; i < kMostReadsPerFrame && link_.Receive(in_); ++i) {}
+        return;
+    }
     nowMs_ = nowMs;
     switch (link_.Poll()) {
         case Transport::Status::Opening:

@@ -43,7 +43,8 @@ public:
     // the rollback and time sync allow (a rollback and at most one new pass) with this frame's
     // own input, sends this side's unacknowledged inputs.
     void Frame(std::uint32_t nowMs, Input own);
-    // The match is over on this side: tells the other side and stops.
+    // The match is over on this side: tells the other side and stops. Frames after it only poll
+    // the link, so what it still holds back (the last inputs, the goodbye) can go before it closes.
     void Finish();
 
     State Now() const;

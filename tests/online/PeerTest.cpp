@@ -31,7 +31,7 @@ public:
         MemoryLink::Join(wires_[0], wires_[1]);
         const LinkSpec specs[2] = {one, two};
         for (int side = 0; side < 2; ++side) {
-            links_[side] = std::make_unique<online::LinkSim>(wires_[side], specs[side]);
+            links_[side] = std::make_unique<online::LinkSim>(wires_[side], specs[side], [this] { return now; });
             online::PeerConfig c;
             c.side = static_cast<online::Side>(side);
             c.delay = side == 0 ? 2 : 5;  // side Two takes side One's
@@ -51,9 +51,11 @@ public:
             if (eachFrame) eachFrame();
             for (int side = 0; side < 2; ++side) {
                 if (now >= frozenFromMs[side]) continue;
-                links_[side]->Tick(now);
                 Peer& peer = *peers_[side];
-                if (peer.Now() == Peer::State::Over) continue;
+                if (peer.Now() == Peer::State::Over) {
+                    peer.Frame(now, 0);  // lets the link's last messages go
+                    continue;
+                }
                 const bool twice = extraFrameEvery[side] > 0 && frame % extraFrameEvery[side] == 0;
                 for (int call = 0; call < (twice ? 2 : 1) && peer.Now() != Peer::State::Over; ++call) {
                     if (peer.Rollback().ConfirmedPass() >= kLastPass) {
