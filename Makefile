@@ -31,9 +31,10 @@ web-build:
 	  -DZORBLE_DESKTOP_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j$(JOBS)
 
-# The browser build served on this machine only: open http://127.0.0.1:8000/
+# The browser build served on this machine only, with the relay for online matches on the same
+# port: open http://127.0.0.1:8000/
 serve: web
-	node tests/web/serve.js build-web 8000
+	./$(BUILD)/zorble-relay --listen 127.0.0.1:8000 --web build-web
 
 # Every test, the browser build's too, then every test but the windowed ones again under the
 # sanitizers: scripts/test.sh says how they share the machine.
