@@ -226,3 +226,37 @@ TEST(Peer, HostileMessagesChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Peer, FollowsTheRoom) {
+    using Status = online::Transport::Status;
+    struct Case {
+        Status room;
+        std::uint32_t forMs;
+        Peer::State state;
+        Peer::Ending why;
+    } cases[] = {
+        // No one is there to be silent before the room is paired.
+        {Status::Opening, 10000, Peer::State::Connecting, Peer::Ending::None},
+        {Status::Waiting, 10000, Peer::State::Connecting, Peer::Ending::None},
+        {Status::Paired, 2900, Peer::State::Handshaking, Peer::Ending::None},
+        {Status::Paired, 3100, Peer::State::Over, Peer::Ending::Left},
+        {Status::Left, 100, Peer::State::Over, Peer::Ending::Left},
+        {Status::Refused, 100, Peer::State::Over, Peer::Ending::Refused},
+        {Status::Lost, 100, Peer::State::Over, Peer::Ending::RelayLost},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t now = 0;
+        MemoryLink a(now), b(now);
+        MemoryLink::Join(a, b);
+        a.status = c.room;
+        ToyGame toy;
+        Peer peer(toy, a, online::PeerConfig{});
+        for (now = 17; now <= c.forMs; now += 17) peer.Frame(now, 0);
+        EXPECT_EQ(peer.Now(), c.state) << static_cast<int>(c.room) << " for " << c.forMs;
+        EXPECT_EQ(peer.Why(), c.why) << static_cast<int>(c.room) << " for " << c.forMs;
+    }
+}
+
+}  // namespace
