@@ -92,6 +92,9 @@ void Peer::Handle(const Message& m) {
             return HandleChecksum(m.checksum);
         case MessageType::Ping: {
             HeardPass(m.ping.pass);
+            // A flood of pings must not make this side flood the relay, which would cut it off.
+            if (pongMs_ != 0 && nowMs_ - pongMs_ < kPingEveryMs / 5) return;
+            pongMs_ = nowMs_ == 0 ? 1 : nowMs_;
             Message pong;
             pong.type = MessageType::Pong;
             pong.ping = PingMessage{m.ping.timeMs, session_->Played()};

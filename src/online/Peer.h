@@ -93,6 +93,7 @@ private:
     std::uint32_t heardMs_ = 0;      // the other's last message
     std::uint32_t helloMs_ = 0;      // this side's last hello
     std::uint32_t pingMs_ = 0;       // this side's last ping
+    std::uint32_t pongMs_ = 0;       // this side's last pong, 0 for none
     std::uint32_t waitingSinceMs_ = 0;
     bool waiting_ = false;
     bool otherGone_ = false;         // the other said it finished

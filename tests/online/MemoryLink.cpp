@@ -9,6 +9,7 @@ bool MemoryLink::Send(const std::uint8_t* bytes, std::size_t size) {
     if (!other_) return false;
     other_->inbox_.emplace_back(bytes, bytes + size);
     bytesSent += size;
+    ++messagesSent;
     return true;
 }
 

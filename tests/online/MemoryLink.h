@@ -21,6 +21,7 @@ public:
     std::uint32_t stallFromMs = 0;
     std::uint32_t stallUntilMs = 0;
     std::uint64_t bytesSent = 0;
+    std::uint64_t messagesSent = 0;
 
 private:
     const std::uint32_t& clock_;

@@ -219,10 +219,15 @@ TEST(Peer, HostileMessagesChangeNothing) {
     m.Run(60000, [&] {
         if (sent || m.now < 3000) return;
         sent = true;
-        for (const auto& message : hostile)
-            for (int side = 0; side < 2; ++side) m.wire(side).Send(message.data(), message.size());
+        for (int side = 0; side < 2; ++side) {
+            for (const auto& message : hostile) m.wire(side).Send(message.data(), message.size());
+            const auto ping = Bytes({4, 0, 0, 0, 0, 1, 0, 0, 0});
+            for (int i = 0; i < 3000; ++i) m.wire(side).Send(ping.data(), ping.size());
+        }
     });
     ExpectSameFinals(m);
+    // No flood answered with a flood: an inputs message a frame, a ping and a pong now and then.
+    for (int side = 0; side < 2; ++side) EXPECT_LT(m.wire(side).messagesSent - 3000 - std::size(hostile), m.now * 70 / 1000);
 }
 
 }  // namespace
