@@ -39,7 +39,7 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   cat <<'EOF'
 setup: no dpkg-query/apt-get here, so nothing is installed. The build needs a C++20 compiler
 (GCC 12 or newer), CMake 3.25 or newer, Ninja and pkg-config; SDL2 with SDL2_ttf and
-SDL2_mixer, libpng, zlib and fontconfig, Boost (Beast, for the relay), and the M+ fonts; rsvg-convert and lame to make the
+SDL2_mixer, libpng, zlib and fontconfig, Boost's headers (Asio and Beast: online play and its relay), and the M+ fonts; rsvg-convert and lame to make the
 art and music; GoogleTest/GoogleMock, Google Benchmark and nlohmann-json for the tests and
 benchmarks; and for the full suite Xvfb, xdpyinfo, xdotool, openbox, ImageMagick, strace,
 valgrind, file, dpkg-dev, appstream, desktop-file-utils and groff; clang with its runtime for
