@@ -39,7 +39,9 @@ void Peer::Frame(std::uint32_t nowMs, Input own) {
         return;
     }
     nowMs_ = nowMs;
-    switch (link_.Poll()) {
+    // The first pass waits for the frame after the handshake, so the game can take the seed.
+    const bool wasPlaying = state_ == State::Playing;
+    switch (const Transport::Status room = link_.Poll()) {
         case Transport::Status::Opening:
         case Transport::Status::Waiting:
             break;
@@ -51,15 +53,16 @@ void Peer::Frame(std::uint32_t nowMs, Input own) {
             }
             break;
         case Transport::Status::Left:
-            return End(Ending::Left);
+        case Transport::Status::Lost:
+            // The other's goodbye may be waiting behind the news; once it finished, this side
+            // plays on to its own end on the inputs it has.
+            if (state_ == State::Playing) Read();
+            if (otherGone_ || state_ == State::Over) break;
+            return End(room == Transport::Status::Left ? Ending::Left : Ending::RelayLost);
         case Transport::Status::Refused:
             return End(Ending::Refused);
-        case Transport::Status::Lost:
-            return End(Ending::RelayLost);
     }
     if (state_ == State::Connecting) return;
-    // The first pass waits for the frame after the handshake, so the game can take the seed.
-    const bool wasPlaying = state_ == State::Playing;
     Read();
     if (state_ == State::Over) return;
     if (!otherGone_ && nowMs_ - heardMs_ > config_.silenceMs)

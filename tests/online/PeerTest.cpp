@@ -44,13 +44,13 @@ public:
     }
 
     // Plays frames at 60 a second until both sides are over or the time runs out; each side
-    // finishes once its pass kLastPass is final.
+    // finishes in the frame its pass kLastPass becomes final.
     void Run(std::uint32_t untilMs, const std::function<void()>& eachFrame = nullptr) {
         for (int frame = 0; now < untilMs; ++frame) {
             now += frame % 3 == 2 ? 16 : 17;
             if (eachFrame) eachFrame();
             for (int side = 0; side < 2; ++side) {
-                if (now >= frozenFromMs[side]) continue;
+                if (now >= frozenFromMs[side] && now < frozenUntilMs[side]) continue;
                 Peer& peer = *peers_[side];
                 if (peer.Now() == Peer::State::Over) {
                     peer.Frame(now, 0);  // lets the link's last messages go
@@ -58,13 +58,17 @@ public:
                 }
                 const bool twice = extraFrameEvery[side] > 0 && frame % extraFrameEvery[side] == 0;
                 for (int call = 0; call < (twice ? 2 : 1) && peer.Now() != Peer::State::Over; ++call) {
-                    if (peer.Rollback().ConfirmedPass() >= kLastPass) {
-                        peer.Finish();
-                    } else {
-                        peer.Frame(now, keys_[side]() % 4 == 0 ? online::kSword : 0);
+                    peer.Frame(now, keys_[side]() % 4 == 0 ? online::kSword : 0);
+                    if (peer.Rollback().ConfirmedPass() >= kLastPass) peer.Finish();
+                }
+                if (peer.Now() == Peer::State::Over && endedMs[side] == 0) {
+                    endedMs[side] = now;
+                    if (leaveOnFinish) {
+                        // Out of the room at once, the last messages let go first.
+                        links_[side]->Tick(now);
+                        wires_[1 - side].status = online::Transport::Status::Left;
                     }
                 }
-                if (peer.Now() == Peer::State::Over && endedMs[side] == 0) endedMs[side] = now;
             }
             if (endedMs[0] && endedMs[1]) return;
         }
@@ -75,8 +79,10 @@ public:
 
     std::uint32_t now = 0;
     ToyGame toys[2];
-    std::uint32_t frozenFromMs[2] = {~0u, ~0u};
+    std::uint32_t frozenFromMs[2] = {~0u, ~0u};  // a side's machine stops drawing frames for a while
+    std::uint32_t frozenUntilMs[2] = {~0u, ~0u};
     int extraFrameEvery[2] = {0, 0};  // a side whose display runs faster
+    bool leaveOnFinish = false;       // a side leaves the room as it finishes
     std::uint32_t endedMs[2] = {0, 0};
 
 private:
@@ -104,21 +110,27 @@ void ExpectSameFinals(Match& m) {
 TEST(Peer, BothSidesFinishWithTheSameFinalPassesOverBadLinks) {
     struct Case {
         const char* name;
-        LinkSpec link;
+        LinkSpec one, two;  // each side's sending
         std::uint32_t stallMs;  // the link holds everything both ways from 3 s for this long
         int fewestTripMs, mostTripMs;
         std::uint64_t mostBytesPerSecond;  // sent by one side
+        bool leaveOnFinish;
     } cases[] = {
-        {"clean", {0, 0, 0, 1}, 0, 0, 60, 1000},
-        {"50 ms", {50, 0, 0, 1}, 0, 100, 170, 1300},
-        {"150 ms, 30 jitter, 10% dropped", {150, 30, 10, 5}, 0, 240, 420, 1800},
-        {"one side stalling 2 s", {0, 0, 0, 1}, 2000, 0, 60, 1100},
+        {"clean", {0, 0, 0, 1}, {0, 0, 0, 2}, 0, 0, 60, 1000, false},
+        {"50 ms", {50, 0, 0, 1}, {50, 0, 0, 2}, 0, 100, 170, 1300, false},
+        {"150 ms, 30 jitter, 10% dropped", {150, 30, 10, 5}, {150, 30, 10, 6}, 0, 240, 420, 1800, false},
+        {"one side stalling 2 s", {0, 0, 0, 1}, {0, 0, 0, 2}, 2000, 0, 60, 1100, false},
+        // Side Two stops for half a second near the end, so side One finishes well before it.
+        {"clean, the first to finish leaving the room", {0, 0, 0, 1}, {0, 0, 0, 2}, 0, 0, 600, 1000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LinkSpec other = c.link;
-        other.seed += 100;
-        Match m(c.link, other);
+        Match m(c.one, c.two);
+        m.leaveOnFinish = c.leaveOnFinish;
+        if (c.leaveOnFinish) {
+            m.frozenFromMs[1] = 19500;
+            m.frozenUntilMs[1] = 20000;
+        }
         for (int side = 0; side < 2; ++side) {
             m.wire(side).stallFromMs = 3000;
             m.wire(side).stallUntilMs = 3000 + c.stallMs;
