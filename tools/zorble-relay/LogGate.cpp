@@ -31,3 +31,12 @@ void LogGate::refusal(const std::string& kind, Clock::time_point now) {
     quiet.said = now;
     quiet.unsaid = 0;
 }
+
+void LogGate::flush() {
+    if (roomsUnsaid_ > 0) line("(" + std::to_string(roomsUnsaid_) + " room lines not written: too many rooms ending)");
+    roomsUnsaid_ = 0;
+    for (auto& [kind, quiet] : refusals_) {
+        if (quiet.unsaid > 0) line("refused: " + kind + " (" + std::to_string(quiet.unsaid) + " more since the last line)");
+        quiet.unsaid = 0;
+    }
+}

@@ -16,6 +16,8 @@ public:
     void line(const std::string& text);
     void room(const std::string& text, Clock::time_point now);
     void refusal(const std::string& kind, Clock::time_point now);
+    // Says what was held back, before the relay exits.
+    void flush();
 
 private:
     struct Quiet {

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     io.run();
+    relay.log().flush();
     std::fprintf(stderr, "zorble-relay: stopped\n");
     return 0;
 }
