@@ -94,6 +94,14 @@ bool idleCrowd(std::uint16_t port) {
     return true;
 }
 
+bool silentAfterUpgrade(std::uint16_t port) {
+    RawSocket socket(port);
+    socket.send("GET /create/SILENT HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    std::string received;  // never answering the relay's pings
+    return socket.readToEnd(30s, &received) && received.find("error idle") != std::string::npos;
+}
+
 bool slowReader(std::uint16_t port) {
     RelayClient one, sleeper;
     sleeper.setReceiveBuffer(4096);
@@ -123,6 +131,7 @@ TEST(RelayUnderAttack, HostileClientsEndClosedAndTheHonestRoomPlaysOn) {
         {"a flood over the rate", {}, flood},
         {"a join storm guessing codes", {}, joinStorm},
         {"2000 connections that never upgrade", {"--handshake-seconds", "2"}, idleCrowd},
+        {"upgraded, then silent", {"--idle-seconds", "2", "--ping-seconds", "1"}, silentAfterUpgrade},
         {"a slow reader", {"--max-rate", "1000000", "--burst", "1000000"}, slowReader},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The relay's rooms, words and page, with real clients over loopback.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -103,6 +104,25 @@ TEST(Relay, RefusesWithItsWordAndCloses) {
         EXPECT_TRUE(client.endsWithin(10s));
         EXPECT_TRUE(relay.alive());
     }
+}
+
+TEST(Relay, UnusableArgumentsExitTwo) {
+    struct Case {
+        const char* args;
+        int status;  // 2: unusable arguments, 1: usable ones that cannot be served
+    };
+    const Case cases[] = {{"--listen 127.0.0.1", 2}, {"--listen :80", 2},     {"--listen 127.0.0.1:65536", 2},
+                          {"--max-rooms 0", 2},      {"--max-message -1", 2}, {"--max-rate 1e3", 2},
+                          {"--idle-seconds", 2},     {"--web", 2},            {"--bogus 1", 2},
+                          {"stray", 2},              {"--web /nonexistent/folder --listen 127.0.0.1:0", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // A relay that took them would still be running when the time is up.
+        int status = std::system(("timeout 20 " + std::string(ZORBLE_RELAY_PATH) + " " + c.args + " >/dev/null 2>&1").c_str());
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+    }
+    EXPECT_EQ(std::system((std::string(ZORBLE_RELAY_PATH) + " --help >/dev/null").c_str()), 0);
 }
 
 TEST(Relay, StopsOnSigtermTellingEveryoneClosing) {
