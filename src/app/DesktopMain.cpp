@@ -3,14 +3,18 @@
 #include <cstring>
 #include <string>
 
+#include "app/RelayLink.h"
 #include "app/SmallFile.h"
+#include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "platform/os/UserStorage.h"
 #include "replay/Format.h"
 #include "shell/CommandLine.h"
 #include "shell/GameMain.h"
+#include "shell/GameIdentity.h"
 #include "shell/MatchRecording.h"
+#include "shell/OnlineMatch.h"
 #include "shell/ReplayWatch.h"
 #include "shell/SettingsScreen.h"
 
@@ -45,6 +49,38 @@ int WatchReplay(const char* path) {
     return g_replayWatch.ExitStatus();
 }
 
+// A room's code: six letters from the system's randomness, unguessable enough for a room that
+// lives as long as its creator waits.
+std::string NewRoomCode() {
+    std::string code;
+    std::uint64_t bits = (static_cast<std::uint64_t>(plat::FreshSeed()) << 32) | plat::FreshSeed();
+    for (int i = 0; i < 6; ++i, bits /= 26) code += static_cast<char>('A' + bits % 26);
+    return code;
+}
+
+// zorble --host or --join CODE: the game starts with the online match's meeting; after it the
+// game goes on as ever.
+int PlayOnline(const OnlineAsk& ask) {
+    const bool host = ask.role == OnlineAsk::Role::Host;
+    g_onlineRoom = host ? NewRoomCode() : ask.code;
+    RelayLink relay(plat::TheSettings().relay, g_onlineRoom,
+                    host ? RelayLink::Role::Create : RelayLink::Role::Join);
+    if (GameStart() != 0) return -1;  // the data's checksum is known from here on
+    OnlineMatch::Setup setup;
+    setup.peer.side = host ? online::Side::One : online::Side::Two;
+    setup.peer.seed = plat::FreshSeed();
+    setup.peer.gameVersion = GameVersion();
+    setup.peer.dataChecksum = GameDataChecksum();
+    setup.now = plat::Millis;
+    OnlineMatch match(relay, setup);
+    g_onlineMatch = &match;
+    while (GamePass()) {
+    }
+    if (g_onlineMatch) g_onlineMatch->Leave();
+    g_onlineMatch = nullptr;
+    return GameFinish();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +95,7 @@ int main(int argc, char** argv) {
     SettingsScreen::Enable();
     plat::detail::UseUserFolder(plat::detail::DesktopUserFolder());  // records and replays
     EnableMatchRecording(true);
-    int status = GameMain();
+    int status = OnlineAsked().role != OnlineAsk::Role::None ? PlayOnline(OnlineAsked()) : GameMain();
     if (status == 0) plat::SaveSettings();  // the window's last size and place
     return status;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/SimOnline.h"
 #include "app/SimReplay.h"
 #include "app/SmallFile.h"
 #include "app/SyncTest.h"
@@ -48,10 +49,17 @@ constexpr const char* kUsage =
     "  --record FILE       write the run's replay to FILE\n"
     "  --replay FILE       play a replay (its seed, clock, rate, language and keys) and check\n"
     "                      it; not with --seed, --fps, --clock-start or --script\n"
+    "  --online URL        play one side of an online two-player match through the relay at\n"
+    "                      URL (ws://HOST:PORT/), in real time; one trace line per final pass\n"
+    "  --room CODE         the match's room: six letters\n"
+    "  --side 1|2          1: the right-hand player (right Shift), who creates the room and\n"
+    "                      chooses the seed; 2: the left-hand player (left Shift), who joins\n"
+    "  --link SPEC         a bad link on this side's sending: delay=MS,jitter=MS,drop=PCT,seed=S\n"
     "  --help              show this and exit\n"
     "\n"
     "Exit status: the game's (0 after a normal end), 1 when the trace, a frame or the replay\n"
-    "cannot be written, a pass played again differs or a replay's play disagrees with it, 2\n"
+    "cannot be written, a pass played again differs, a replay's play disagrees with it or an\n"
+    "online match ends early (the other player left, the games differ, the relay), 2\n"
     "for unusable arguments, scripts or replays.\n";
 
 // One run's state, reached from the loop's callbacks.
@@ -82,6 +90,7 @@ constexpr std::size_t kMostScriptBytes = std::size_t{16} << 20;
 // The message step of each pass: the script's keys for this pass, or the window closing.
 int OnMessages(int pass) {
     Run& r = g_run;
+    if (simonline::Active()) return simonline::Over() ? 1 : 0;
     if (r.desyncPass > 0) return 1;
     if (simreplay::EndsAt(pass, r.end, r.endPass)) {
         if (r.trace && std::strcmp(r.end, "passes") != 0) r.trace->Discard();
@@ -121,12 +130,14 @@ bool WantsShot(long long pass) {
 }
 
 void AfterStartup() {
+    if (simonline::Active()) return;  // its trace starts with the match
     simreplay::AfterStartup();
     if (g_run.trace) g_run.trace->WritePass(0, plat::Millis());
     if (g_run.syncTest) g_run.syncTest->Start();
 }
 
 void AfterPass(bool drew) {
+    if (simonline::Active()) return;  // the result screen after an online match is not traced
     long long pass = plat::offscreen::Presents();
     g_run.lastPass = pass;
     simreplay::AfterPass();
@@ -138,6 +149,15 @@ void AfterPass(bool drew) {
         if (!plat::offscreen::SaveFrame(path.c_str()) && g_run.failedShot.empty()) g_run.failedShot = path;
     }
     if (g_run.syncTest && g_run.desyncPass == 0) g_run.desyncPass = g_run.syncTest->AfterPass(pass, drew);
+}
+
+// A full disk or a device that takes nothing may tell only now.
+bool CloseTrace(std::FILE* traceFile) {
+    g_callLog = nullptr;
+    bool written = !traceFile || (std::fflush(traceFile) == 0 && !std::ferror(traceFile));
+    if (traceFile && traceFile != stdout) written = std::fclose(traceFile) == 0 && written;
+    if (!written) std::fprintf(stderr, "zorble-sim: cannot write trace %s\n", g_run.opt.tracePath.c_str());
+    return written;
 }
 
 }  // namespace
@@ -174,7 +194,9 @@ int SimMain(int argc, char** argv) {
         return 2;
     }
 
-    if (!simreplay::Prepare(r.opt, Absolute(r.opt.recordPath), error)) {
+    const bool online = !r.opt.onlineUrl.empty();
+    const std::string recordPath = Absolute(r.opt.recordPath);
+    if (!simreplay::Prepare(r.opt, online ? std::string() : recordPath, error)) {
         std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
         return 2;
     }
@@ -223,8 +245,16 @@ int SimMain(int argc, char** argv) {
     std::optional<SyncTest> syncTest;
     if (r.opt.syncTest > 0) r.syncTest = &syncTest.emplace(r.opt.syncTest);
 
+    if (!simonline::Prepare(r.opt, r.trace, error)) {
+        std::fprintf(stderr, "zorble-sim: %s\n", error.c_str());
+        return 2;
+    }
     simreplay::Begin();
     int exitCode = GameMain();
+    if (simonline::Active()) {
+        const int status = exitCode != 0 ? exitCode : simonline::Finish(r.trace, recordPath);
+        return CloseTrace(traceFile) ? status & 0xFF : 1;
+    }
     if (exitCode != 0) {
         r.end = "failed";
         r.endPass = 0;
@@ -236,14 +266,7 @@ int SimMain(int argc, char** argv) {
         r.endPass = r.lastPass;
     }
     trace.WriteFinal(r.end, exitCode, r.endPass);
-    g_callLog = nullptr;
-    // A full disk or a device that takes nothing may tell only now.
-    bool traceWritten = !traceFile || (std::fflush(traceFile) == 0 && !std::ferror(traceFile));
-    if (traceFile && traceFile != stdout) traceWritten = std::fclose(traceFile) == 0 && traceWritten;
-    if (!traceWritten) {
-        std::fprintf(stderr, "zorble-sim: cannot write trace %s\n", r.opt.tracePath.c_str());
-        return 1;
-    }
+    if (!CloseTrace(traceFile)) return 1;
     if (r.desyncPass > 0) {
         std::fprintf(stderr, "zorble-sim: sync test: pass %lld came out differently when played again\n",
                      r.desyncPass);

@@ -36,6 +36,9 @@ struct Settings {
     // so zorble-sim and the page's test mode never show it on their own.
     bool seenHowToPlay = true;
     std::string keys[kKeyRoles];  // key names as the keyboard layer knows them; empty = the usual key
+    // The relay online matches meet through: ws://HOST:PORT/ (a path before the last '/' too).
+    std::string relay = kDefaultRelay;
+    static constexpr const char* kDefaultRelay = "ws://127.0.0.1:7777/";
 };
 
 // What the game runs with. Defaults until LoadSettings; zorble-sim never loads any.
@@ -52,6 +55,10 @@ void SaveSettings();
 // changes them while playing; until then the file keeps what it had.
 void ChooseLanguageForThisRun(Language language);
 void ChooseFullscreenForThisRun(bool fullscreen);
+// A relay's address as the settings take it: ws://HOST:PORT/.
+bool IsRelayAddress(const std::string& url);
+// A relay given on the command line is kept, as the player's new choice. false: not an address.
+bool ChooseRelay(const std::string& url);
 
 // Hands volumes, mute, fullscreen and scaling to the back end after a change.
 void ApplySettings();

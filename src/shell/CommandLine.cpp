@@ -23,6 +23,10 @@ constexpr const char* kUsage =
     "  --software       paint every frame on the processor, even with a graphics card\n"
     "  --replay FILE    watch a replay (P pauses, F: x1/x2/x4, Esc ends), then exit;\n"
     "                   exit 1 when it leaves its recording, 2 when it cannot be played\n"
+    "  --host           create an online match's room and show its code to tell the other\n"
+    "                   player (you play on the right)\n"
+    "  --join CODE      join the online match of that room (you play on the left)\n"
+    "  --relay URL      the relay online matches meet through (ws://HOST:PORT/; saved)\n"
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -31,10 +35,24 @@ constexpr const char* kUsage =
     "Settings are kept in $XDG_CONFIG_HOME/zorble/settings.ini (~/.config/zorble/).\n";
 
 const char* g_replay = "";
+OnlineAsk g_online;
+
+// Six letters, either case.
+bool TakeRoomCode(const char* text, std::string& code) {
+    code = text;
+    if (code.size() != 6) return false;
+    for (char& c : code) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') return false;
+    }
+    return true;
+}
 
 }  // namespace
 
 const char* ReplayToWatch() { return g_replay; }
+
+const OnlineAsk& OnlineAsked() { return g_online; }
 
 Launch ReadCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -60,6 +78,21 @@ Launch ReadCommandLine(int argc, char** argv) {
                 return Launch::Unusable;
             }
             g_replay = argv[++i];
+        } else if (std::strcmp(arg, "--host") == 0) {
+            g_online.role = OnlineAsk::Role::Host;
+        } else if (std::strcmp(arg, "--join") == 0) {
+            if (i + 1 >= argc || !TakeRoomCode(argv[i + 1], g_online.code)) {
+                std::fputs("zorble: --join takes the room's code, six letters\n", stderr);
+                return Launch::Unusable;
+            }
+            ++i;
+            g_online.role = OnlineAsk::Role::Join;
+        } else if (std::strcmp(arg, "--relay") == 0) {
+            const std::string url = i + 1 < argc ? argv[++i] : "";
+            if (!plat::ChooseRelay(url)) {
+                std::fputs("zorble: --relay takes the relay's address, ws://HOST:PORT/\n", stderr);
+                return Launch::Unusable;
+            }
         } else if (std::strcmp(arg, "--lang") == 0) {
             const char* lang = i + 1 < argc ? argv[++i] : "";
             if (std::strcmp(lang, "ja") != 0 && std::strcmp(lang, "en") != 0) {
@@ -71,6 +104,10 @@ Launch ReadCommandLine(int argc, char** argv) {
             std::fprintf(stderr, "zorble: unknown option %s (try --help)\n", arg);
             return Launch::Unusable;
         }
+    }
+    if (g_online.role != OnlineAsk::Role::None && g_replay[0] != '\0') {
+        std::fputs("zorble: --replay does not go with --host or --join\n", stderr);
+        return Launch::Unusable;
     }
     return Launch::Play;
 }

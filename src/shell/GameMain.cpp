@@ -3,6 +3,10 @@
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "shell/Icon.h"
+#include "base/Input.h"
+#include "platform/Input.h"
+#include "shell/OnlineMatch.h"
+#include "shell/OnlineScreen.h"
 #include "shell/PickedReplay.h"
 #include "shell/ReplayWatch.h"
 #include "shell/SYSTEM_C.h"
@@ -23,12 +27,50 @@ void ShowCaption() {
     g_captionLanguage = language;
 }
 
+// An online match runs its own passes until its end is final: true for a frame it took. The
+// result screen after it, or the title after a meeting that came to nothing, are the loop's.
+bool RunOnline(OnlineMatch& match) {
+    switch (match.Now()) {
+        case OnlineMatch::Stage::Meeting:
+        case OnlineMatch::Stage::Playing: {
+            std::uint8_t down[256];
+            plat::GetKeyStates(down);
+            if (match.Now() == OnlineMatch::Stage::Meeting && down[KEY_ESCAPE]) match.Leave();
+            if (match.Frame()) {
+                match.Paint();
+                g_onlineScreen.DrawRoundTrip(match.RoundTripMs());
+            } else if (match.Now() == OnlineMatch::Stage::Meeting) {
+                g_onlineScreen.DrawMeeting(match, g_onlineRoom);
+            }
+            if (g_onlineObserver.frame) g_onlineObserver.frame();
+            ShowCaption();
+            return true;
+        }
+        case OnlineMatch::Stage::Failed:
+            if (match.Why() != online::Peer::Ending::Finished) g_onlineScreen.Notice(OnlineScreen::Failure(match));
+            if (match.Begun()) {
+                match.KeepWhatWasPlayed();
+                g_System->ShowResultEarly();
+            } else {
+                g_System->ToTitle();
+            }
+            g_onlineMatch = nullptr;
+            return false;
+        case OnlineMatch::Stage::Over:
+            match.AfterEnd();
+            if (match.Settled() && SceneState == Scene::Title) g_onlineMatch = nullptr;
+            return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool GamePass() {
     if (plat::Present() != 0) return false;
     if (plat::ProcessMessages() != 0) return false;
     plat::ClearScreen();
+    if (g_onlineMatch && RunOnline(*g_onlineMatch)) return true;
     // A replay being watched plays its own passes; the player's keys only steer the watching.
     if ((g_replayWatch.Active() ? g_replayWatch.Update() : g_System->Update()) != 0) {
         if (g_loopObserver.afterPass) g_loopObserver.afterPass(false);
@@ -41,6 +83,7 @@ bool GamePass() {
     }
     g_System->Draw();
     g_replayWatch.Draw();
+    g_onlineScreen.DrawNotice();
     ShowCaption();
     if (g_loopObserver.afterPass) g_loopObserver.afterPass(true);
     return true;

@@ -173,6 +173,14 @@ replay::Start SYSTEM_C::OnlineStart(std::uint32_t seed) const {
     return start;
 }
 
+void SYSTEM_C::ShowResultEarly() {
+    StopSe(BGM_001);
+    StopSe(BGM_002);
+    online = true;
+    SceneState = Scene::Result;
+    resultScene->Init();
+}
+
 void SYSTEM_C::BeginMatch(Variant variant) {
     const std::uint32_t seed = ReseedForMatch();
     SceneState = Scene::Match;

@@ -40,6 +40,8 @@ public:
     bool online = false;
     std::uint32_t onlineEndSum = 0;  // the state's checksum as the match ended, before the result screen
     replay::Start OnlineStart(std::uint32_t seed) const;
+    // An online match ended early: the result screen with the scores so far, then the title.
+    void ShowResultEarly();
 
     GameMgr_C* matchScene = nullptr;
     // The records screen chose a replay to watch: the loop starts watching after this pass.

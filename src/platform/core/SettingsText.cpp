@@ -88,6 +88,11 @@ bool Apply(const std::string& name, const std::string& value, Settings& s) {
     }
     if (name == "reduce_flashing") return ReadBool(value, s.reduceFlashing);
     if (name == "seen_how_to_play") return ReadBool(value, s.seenHowToPlay);
+    if (name == "relay") {
+        if (!IsRelayAddress(value)) return false;
+        s.relay = value;
+        return true;
+    }
     for (int k = 0; k < kKeyRoles; ++k)
         if (name == kKeyNames[k]) return ReadKeyName(value, s.keys[k]);
     return false;
@@ -139,7 +144,27 @@ std::string SettingsText::Format(const Settings& s) {
         else
             out += std::string(kKeyNames[k]) + " = " + s.keys[k] + "\n";
     }
+    out += "# The relay online matches meet through (zorble-relay): ws://HOST:PORT/\n";
+    out += "relay = " + s.relay + "\n";
     return out;
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+
+// ws://, printable, no spaces, ending in '/'.
+bool IsRelayAddress(const std::string& value) {
+    if (value.size() > 200 || value.rfind("ws://", 0) != 0 || value.back() != '/') return false;
+    for (char c : value)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
+bool ChooseRelay(const std::string& url) {
+    if (!IsRelayAddress(url)) return false;
+    TheSettings().relay = url;
+    return true;
+}
+
+}  // namespace plat
