@@ -2,6 +2,7 @@
 // connection ends closed, the honest room never notices, the relay's memory stays bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -149,8 +150,12 @@ TEST(RelayUnderAttack, HostileClientsEndClosedAndTheHonestRoomPlaysOn) {
         int exchanges = 0;
         bool honest = true;
         long peakKiB = 0;
+        auto slowest = 0ms;
         while (honest && (!done || exchanges < 10)) {
+            auto start = std::chrono::steady_clock::now();
             honest = exchange(one, two, exchanges++);
+            slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start));
             peakKiB = std::max(peakKiB, relay.residentKiB());
             std::this_thread::sleep_for(16ms);
         }
@@ -158,7 +163,14 @@ TEST(RelayUnderAttack, HostileClientsEndClosedAndTheHonestRoomPlaysOn) {
         EXPECT_TRUE(honest) << "after " << exchanges << " exchanges";
         EXPECT_TRUE(attackEnded);
         EXPECT_TRUE(relay.alive());
+#ifndef ZORBLE_RELAY_SANITIZED
         EXPECT_LT(peakKiB, 64 * 1024);
+#endif
+        // Not a measure of speed: a relay held up by the attacker stalls for seconds, not for
+        // what a loaded machine costs.
+        EXPECT_LT(slowest, 5s);
+        std::string log = relay.log();
+        EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 10) << log;
         EXPECT_TRUE(honest && exchange(one, two, exchanges));
     }
 }
