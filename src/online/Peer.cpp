@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::uint32_t kHelloEveryMs = 200;
 constexpr std::uint32_t kPingEveryMs = 500;
-constexpr std::uint32_t kPassesPerSecond = 60;  // online matches run at a fixed rate
+// The other side's rate of play is measured over this long.
+constexpr std::uint32_t kRateOverMs = 500;
 constexpr std::uint32_t kChecksumEvery = 60;
 constexpr int kChecksumCopies = 3;             // a lost checksum should not hide a desync
 constexpr int kByeCopies = 3;                  // nor a lost goodbye keep the other waiting
@@ -186,6 +187,15 @@ void Peer::HeardPass(std::uint32_t pass) {
     if (state_ != State::Playing) return;
     if (pass > session_->Played() + kMostReportedLead) return;
     if (otherPassKnown_ && pass < otherPass_) return;
+    if (!otherPassKnown_) {
+        rateFromPass_ = pass;
+        rateFromMs_ = nowMs_;
+    } else if (nowMs_ - rateFromMs_ >= kRateOverMs) {
+        const std::uint32_t perSecond = (pass - rateFromPass_) * 1000 / (nowMs_ - rateFromMs_);
+        otherRate_ = std::clamp<std::uint32_t>(perSecond, 1, 1000);
+        rateFromPass_ = pass;
+        rateFromMs_ = nowMs_;
+    }
     otherPass_ = pass;
     otherPassMs_ = nowMs_;
     otherPassKnown_ = true;
@@ -219,7 +229,7 @@ bool Peer::Ahead() {
     // round trip it took to come.
     const std::uint32_t trip = roundTripMs_ < 0 ? 0 : static_cast<std::uint32_t>(roundTripMs_);
     const std::uint32_t since = std::min<std::uint32_t>(nowMs_ - otherPassMs_, kMostRoundTripMs) + trip / 2;
-    const std::int64_t other = std::int64_t{otherPass_} + since * kPassesPerSecond / 1000;
+    const std::int64_t other = std::int64_t{otherPass_} + std::int64_t{since} * otherRate_ / 1000;
     const std::int64_t lead = std::clamp<std::int64_t>(std::int64_t{session_->Played()} - other, -64, 64);
     leadSixteenths_ += (static_cast<int>(lead) * 16 - leadSixteenths_) / 8;
     // Waiting one frame now and then, never two in a row, so the wait is not felt.

@@ -107,6 +107,9 @@ private:
     bool otherPassKnown_ = false;
     int leadSixteenths_ = 0;
     bool skippedLast_ = false;
+    std::uint32_t otherRate_ = 60;   // its passes a second (the usual rate until measured)
+    std::uint32_t rateFromPass_ = 0;
+    std::uint32_t rateFromMs_ = 0;
     std::uint32_t sumsThrough_ = 0;  // final passes whose checksums were looked at
     Sum ours_[kSumsKept];
     Sum theirs_[kSumsKept];

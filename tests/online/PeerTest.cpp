@@ -43,11 +43,11 @@ public:
         }
     }
 
-    // Plays frames at 60 a second until both sides are over or the time runs out; each side
+    // Plays frames at framesPerSecond until both sides are over or the time runs out; each side
     // finishes in the frame its pass kLastPass becomes final.
     void Run(std::uint32_t untilMs, const std::function<void()>& eachFrame = nullptr) {
         for (int frame = 0; now < untilMs; ++frame) {
-            now += frame % 3 == 2 ? 16 : 17;
+            now = static_cast<std::uint32_t>((frame + 1) * 1000LL / framesPerSecond);
             if (eachFrame) eachFrame();
             for (int side = 0; side < 2; ++side) {
                 if (now >= frozenFromMs[side] && now < frozenUntilMs[side]) continue;
@@ -83,6 +83,7 @@ public:
     std::uint32_t frozenUntilMs[2] = {~0u, ~0u};
     int extraFrameEvery[2] = {0, 0};  // a side whose display runs faster
     bool leaveOnFinish = false;       // a side leaves the room as it finishes
+    int framesPerSecond = 60;         // the match's schedule
     std::uint32_t endedMs[2] = {0, 0};
 
 private:
@@ -155,6 +156,21 @@ TEST(Peer, ASideWithAFasterDisplayWaitsForTheOther) {
     // Running on ahead into every guess it may make, it would play each pass about three times
     // over; waiting now and then it stays about a pass ahead.
     EXPECT_LT(m.peer(0).Rollback().PassesPlayedAgain(), kLastPass * 3 / 2);
+}
+
+TEST(Peer, KeepsToTheMatchsScheduleAtAnyRate) {
+    const struct {
+        int rate;
+        std::uint32_t linkMs;
+    } cases[] = {{30, 0}, {60, 50}, {240, 20}};
+    for (const auto [rate, linkMs] : cases) {
+        Match m({linkMs, 0, 0, 1}, {linkMs, 0, 0, 2});
+        m.framesPerSecond = rate;
+        m.Run(120000);
+        ExpectSameFinals(m);
+        // Neither side waits on a guess of the other's progress made for another rate.
+        EXPECT_LT(m.now, kLastPass * 1000 / rate * 11 / 10) << rate << " frames a second";
+    }
 }
 
 TEST(Peer, ADesyncIsReportedByBothSidesAtTheNextChecksum) {
