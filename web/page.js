@@ -1,5 +1,6 @@
 // The page around the game: downloads data.dat with a loading bar, starts the module, scales
-// the 800×600 picture to the window, passes keys on, plays the sounds through Web Audio.
+// the 800×600 picture to the window, passes keys, fingers and pads on as the same key states,
+// plays the sounds through Web Audio.
 'use strict';
 (function () {
   const screen = document.getElementById('screen');
@@ -13,10 +14,23 @@
   // @KEYS@
   // Keys the browser keeps for itself (reload, fullscreen, developer tools).
   const BROWSER_KEYS = /^F\d+$/;
-  // Enter and Space confirm in the menus as Z does: Z's code reads down while any of them is.
-  const confirmsDown = new Set();
+
+  // One path for every device: a key, a finger or a pad's button holds key codes, and a code is
+  // down for the game while anything holds it.
+  const holders = new Map();  // code → who holds it
+  function hold(who, code, down) {
+    if (code === undefined) return;
+    let by = holders.get(code);
+    if (!by) holders.set(code, (by = new Set()));
+    const was = by.size > 0;
+    if (down) by.add(who); else by.delete(who);
+    if (game && !testMode && was !== by.size > 0) game._zorble_hold(code, by.size ? 1 : 0);
+  }
 
   const testMode = new URLSearchParams(location.search).get('test') === '1';
+  // The build this page belongs to: every file it loads asks for that build's (?v=…).
+  const build = /^[0-9a-f]{16}$/.test(document.currentScript.dataset.build || '') ? document.currentScript.dataset.build : '';
+  const ofBuild = (file) => (build ? file + '?v=' + build : file);
   let game = null;
   let data = null, downloadNotice = '';  // data.dat's bytes, kept for playing again
 
@@ -130,8 +144,8 @@
   document.getElementById('settings').addEventListener('click', () => {
     screen.focus();
     if (!game || testMode) return;
-    game._zorble_key(kSettings, 1);
-    setTimeout(() => game._zorble_key(kSettings, 0), kTapMs);
+    hold('button', kSettings, true);
+    setTimeout(() => hold('button', kSettings, false), kTapMs);
   });
   // Playing again starts a fresh module on the data.dat already downloaded: nothing of the
   // ended game is kept, as after a reload.
@@ -193,22 +207,143 @@
     if (code === undefined) return;
     e.preventDefault();  // the game's keys never scroll the page or move the focus
     if (!game || e.repeat || testMode) return;
-    game._zorble_key(code, down ? 1 : 0);
-    if (CONFIRM_KEYS.includes(e.code)) {
-      if (down && !e.altKey) confirmsDown.add(e.code); else confirmsDown.delete(e.code);
-      game._zorble_key(kSwing, confirmsDown.size ? 1 : 0);
-    }
+    // Enter and Space confirm in the menus as Z does (Alt+Enter is the fullscreen's).
+    if (code !== kSwing) hold(e.code, code, down);
+    if (CONFIRM_KEYS.includes(e.code)) hold(e.code, kSwing, down && !e.altKey);
     if (e.code === 'KeyM' && down) game._zorble_toggle_mute();
   }
   window.addEventListener('keydown', (e) => key(e, true));
   window.addEventListener('keyup', (e) => key(e, false));
-  window.addEventListener('blur', () => { confirmsDown.clear(); if (game && !testMode) game._zorble_release_all(); });
+  function releaseAll() {
+    holders.clear();
+    fingers.clear();
+    padsHeld.length = 0;
+    if (game && !testMode) game._zorble_release_all();
+  }
+  window.addEventListener('blur', releaseAll);
   screen.addEventListener('pointerdown', () => { audio.unlock(); screen.focus(); if (game && !testMode) game._zorble_pointer(1); });
   window.addEventListener('pointerup', () => { if (game && !testMode) game._zorble_pointer(0); });
 
-  // --- data.dat with a loading bar, then the module -----------------------------------------
-  async function download(url) {
-    const fill = bar.firstElementChild;
+  // --- touch: controls over or beside the picture, fired on finger-down -----------------------
+  // They show once the page is touched (or on a touch screen from the start). Which ones the
+  // game says: the menus' arrows, OK, back and the hidden entry's hold, one player's swing area
+  // (the whole screen), or each half of the screen its player's.
+  const touch = document.getElementById('touch');
+  const fingers = new Map();  // pointer → the codes its finger holds
+  const LAYOUTS = ['menus', 'one', 'two'];
+  function touched() { document.body.classList.add('touch'); }
+  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) touched();
+  window.addEventListener('pointerdown', (e) => { if (e.pointerType === 'touch') touched(); }, true);
+  touch.addEventListener('pointerdown', (e) => {
+    const control = e.target.closest('[data-use]');
+    if (!control || fingers.has(e.pointerId)) return;
+    e.preventDefault();
+    audio.unlock();
+    const codes = control.dataset.use.split(' ').map((use) => USE[use]);
+    fingers.set(e.pointerId, codes);
+    for (const code of codes) hold('finger' + e.pointerId, code, true);
+  });
+  function lift(e) {
+    const codes = fingers.get(e.pointerId);
+    if (!codes) return;
+    fingers.delete(e.pointerId);
+    for (const code of codes) hold('finger' + e.pointerId, code, false);
+  }
+  window.addEventListener('pointerup', lift);
+  window.addEventListener('pointercancel', lift);
+  // No long-press menu, no text selection, no pinch or double-tap zoom on the page.
+  window.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+
+  // --- pads: the Gamepad API's standard mapping, as the desktop's pads -------------------------
+  // The first pad is the left-hand swordsman, the second the right-hand one; A, B, X, Y swing
+  // and confirm, the d-pad and the left stick move, Back holds the hidden entry, Start is the
+  // settings screen, a shoulder speeds a watched replay.
+  const kPads = 8, kStickDead = 0.5;
+  const padsHeld = [];  // by the pad's index, the codes it holds
+  const FACE = [0, 1, 2, 3], SHOULDERS = [4, 5];
+  const BUTTONS = [[12, 'up'], [13, 'down'], [14, 'left'], [15, 'right'], [8, 'hidden'], [9, 'settings']];
+  function padCodes(pad, slot) {
+    const codes = new Set();
+    const pressed = (i) => !!(pad.buttons[i] && pad.buttons[i].pressed);
+    if (FACE.some(pressed)) {
+      codes.add(USE.swing);
+      if (slot === 0) codes.add(USE.leftSwing);
+      if (slot === 1) codes.add(USE.rightSwing);
+    }
+    for (const [button, use] of BUTTONS) if (pressed(button)) codes.add(USE[use]);
+    const x = Number(pad.axes[0]) || 0, y = Number(pad.axes[1]) || 0;
+    if (y < -kStickDead) codes.add(USE.up);
+    if (y > kStickDead) codes.add(USE.down);
+    if (x < -kStickDead) codes.add(USE.left);
+    if (x > kStickDead) codes.add(USE.right);
+    if (SHOULDERS.some(pressed)) codes.add(KEYS.KeyF);
+    return codes;
+  }
+  function readPads() {
+    let pads = [];
+    try { pads = navigator.getGamepads ? navigator.getGamepads() : []; } catch (e) {}
+    for (let slot = 0; slot < kPads; ++slot) {
+      const pad = pads[slot];
+      const now = pad && pad.connected && pad.mapping === 'standard' ? padCodes(pad, slot) : new Set();
+      const before = padsHeld[slot] || new Set();
+      for (const code of before) if (!now.has(code)) hold('pad' + slot, code, false);
+      for (const code of now) if (!before.has(code)) hold('pad' + slot, code, true);
+      padsHeld[slot] = now;
+    }
+  }
+
+  // A tap on an entry of the title menu moves its cursor there by arrow presses, a few frames
+  // apart; a tap on the highlighted entry chooses it. The hidden entry stays hidden: it is
+  // reached only while its button is held, as with the keys.
+  const kMenuTop = 376, kEntryHeight = 75, kMenuLeft = 150, kMenuRight = 650;
+  let aim = null;  // { entry, presses, wait }
+  const press = (code) => { hold('tap', code, true); hold('tap', code, false); };
+  screen.addEventListener('pointerdown', (e) => {
+    const menu = game && !testMode && e.pointerType === 'touch' ? game._zorble_title_menu() : -1;
+    if (menu < 0) return;
+    const box = screen.getBoundingClientRect();
+    const x = ((e.clientX - box.left) * 800) / box.width, y = ((e.clientY - box.top) * 600) / box.height;
+    if (x < kMenuLeft || x > kMenuRight || y < kMenuTop) return;
+    const entry = Math.min(2, Math.floor((y - kMenuTop) / kEntryHeight)), level = Math.floor(menu / 3), cursor = menu % 3;
+    const hiddenHeld = (holders.get(USE.hidden) || new Set()).size > 0;
+    if (entry === cursor) press(USE.swing);
+    else if (level > 0 || entry !== 1 || hiddenHeld) aim = { entry, presses: 3, wait: 0 };
+  });
+  function aimCursor() {
+    const menu = aim && game ? game._zorble_title_menu() : -1;
+    if (menu < 0 || menu % 3 === aim.entry) { aim = null; return; }
+    if (aim.wait-- > 0) return;
+    if (aim.presses-- <= 0) { aim = null; return; }
+    press(aim.entry < menu % 3 ? USE.up : USE.down);
+    aim.wait = 3;
+  }
+
+  // Once a display frame: the pads read, the touch controls the game's screen wants.
+  function watchInput() {
+    if (game && !testMode) {
+      readPads();
+      if (aim) aimCursor();
+      const layout = LAYOUTS[game._zorble_touch_layout()] || 'menus';
+      if (touch.dataset.layout !== layout) touch.dataset.layout = layout;
+    }
+    requestAnimationFrame(watchInput);
+  }
+  requestAnimationFrame(watchInput);
+
+  // --- data.dat and the game's code with one loading bar, then the module -------------------
+  // The bar counts the bytes of both downloads against their sizes.
+  const sizes = new Map(), gots = new Map();
+  function progress(url, got, total) {
+    gots.set(url, got);
+    if (total) sizes.set(url, total);
+    let all = 0, done = 0;
+    for (const [u, size] of sizes) { all += size; done += Math.min(size, gots.get(u) || 0); }
+    if (all) bar.firstElementChild.style.width = Math.min(100, (100 * done) / all) + '%';
+  }
+  // The file's bytes, or null with the reason in failure.
+  async function download(url, failure) {
     try {
       const response = await fetch(url);
       if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
@@ -216,22 +351,48 @@
       const reader = response.body.getReader();
       const parts = [];
       let got = 0;
+      progress(url, 0, total);
       for (;;) {
         const { done, value } = await reader.read();
         if (done) break;
         parts.push(value);
         got += value.length;
-        if (total) fill.style.width = Math.min(100, (100 * got) / total) + '%';
+        progress(url, got, total);
       }
       const bytes = new Uint8Array(got);
       let at = 0;
       for (const p of parts) { bytes.set(p, at); at += p.length; }
       return bytes;
     } catch (e) {
-      downloadNotice = 'data.dat could not be downloaded (' + e.message + '): the game plays without its pictures and sounds.';
-      say(downloadNotice);
+      failure.reason = e.message;
       return null;
     }
+  }
+  let wasm = null;  // the game's code, kept for playing again
+
+  // Kept for playing offline: this build's files in its own store (the large ones as the page
+  // downloaded them, the others asked again), then it becomes the build a page without the
+  // network starts, and the older builds' stores go. The service worker answers from them.
+  async function keepOffline(files) {
+    if (!build || !window.caches || !('serviceWorker' in navigator)) return;
+    try {
+      const store = await caches.open('zorble-' + build);
+      for (const [file, bytes, type] of files) {
+        if (!bytes) return;
+        await store.put(ofBuild(file), new Response(bytes, { headers: { 'Content-Type': type, 'Content-Length': String(bytes.length) } }));
+      }
+      for (const file of ['page.js', 'zorble.js']) if (!(await store.match(ofBuild(file)))) await store.add(ofBuild(file));
+      // The page as the server has it now: kept only while it is still this build's.
+      const response = await fetch('./', { cache: 'no-cache' });
+      const text = response.ok ? await response.text() : '';
+      if (!text.includes('data-build="' + build + '"')) return;
+      await store.put('./', new Response(text, { headers: { 'Content-Type': 'text/html; charset=utf-8' } }));
+      await (await caches.open('zorble-kept')).put('current', new Response(build));
+      for (const name of await caches.keys()) {
+        if (/^zorble-[0-9a-f]{16}$/.test(name) && name !== 'zorble-' + build) await caches.delete(name);
+      }
+      await navigator.serviceWorker.register('sw.js');
+    } catch (e) {}  // the page plays all the same, online
   }
 
   // Each game is a fresh instance of the module (zorble.js makes createZorble), as after a reload;
@@ -239,13 +400,15 @@
   function boot(replay) {
     const module = {
       zorbleCanvas: screen,
+      locateFile: (file, prefix) => prefix + ofBuild(file),
+      wasmBinary: wasm || undefined,
       zorbleAudio: audio,
       zorbleWatch: !!replay,
       preRun: [() => {
         if (data) module.FS.writeFile('/data.dat', data);
         if (replay) module.FS.writeFile('/watch.zrp', replay);
       }],
-      onRuntimeInitialized() { game = module; bar.hidden = true; screen.focus(); },
+      onRuntimeInitialized() { holders.clear(); fingers.clear(); padsHeld.length = 0; game = module; bar.hidden = true; screen.focus(); },
       onNotice: say,
       onSettings: applySettings,
       // Watching: 0 played to its end (or left), 1 it left its recording, 2 it cannot be played.
@@ -262,9 +425,20 @@
   }
 
   const script = document.createElement('script');
-  script.src = 'zorble.js';
+  script.src = ofBuild('zorble.js');
   const loaded = new Promise((resolve) => { script.onload = resolve; });
   script.onerror = () => say('zorble.js could not be loaded.');
   document.body.appendChild(script);
-  Promise.all([download('data.dat'), loaded]).then(([bytes]) => { data = bytes; boot(); });
+  const dataFailure = {};
+  Promise.all([download(ofBuild('data.dat'), dataFailure), download(ofBuild('zorble.wasm'), {}), loaded])
+    .then(([bytes, code]) => {
+      if (!bytes) {
+        downloadNotice = 'data.dat could not be downloaded (' + dataFailure.reason + '): the game plays without its pictures and sounds.';
+        say(downloadNotice);
+      }
+      data = bytes;
+      wasm = code;  // without it the module downloads its code itself
+      boot();
+      keepOffline([['data.dat', data, 'application/octet-stream'], ['zorble.wasm', wasm, 'application/wasm']]);
+    });
 })();

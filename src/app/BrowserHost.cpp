@@ -19,8 +19,11 @@
 #include "replay/Format.h"
 #include "shell/GameMain.h"
 #include "shell/MatchRecording.h"
+#include "shell/HowToPlay.h"
 #include "shell/ReplayWatch.h"
+#include "shell/SYSTEM_C.h"
 #include "shell/SettingsScreen.h"
+#include "title/Title_C.h"
 
 namespace {
 
@@ -113,6 +116,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zorble_last_replay_size() {
 
 // The page is about to drop this game for another (a replay to watch): the loop stops here.
 extern "C" EMSCRIPTEN_KEEPALIVE void zorble_stop() { emscripten_cancel_main_loop(); }
+
+// Which touch controls the page shows, by number for the page script.
+enum class TouchLayout : int {
+    Menus = 0,       // every screen but a match's play: a pad of arrows, OK and back
+    OnePlayer = 1,   // one large swing area
+    TwoPlayers = 2,  // each half of the screen its player's swing area
+};
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zorble_touch_layout() {
+    TouchLayout layout = g_watching || g_settingsScreen.IsOpen() || SceneState != Scene::Match ? TouchLayout::Menus
+                         : PlayMode == Mode::TwoPlayers                                        ? TouchLayout::TwoPlayers
+                                                                                               : TouchLayout::OnePlayer;
+    return static_cast<int>(layout);
+}
+
+// The title menu while it takes keys, as its level times 3 plus its highlighted entry; -1 on
+// any other screen. The page turns a tap on an entry into arrow presses.
+extern "C" EMSCRIPTEN_KEEPALIVE int zorble_title_menu() {
+    const Title_C* title = g_System ? g_System->titleScene : nullptr;
+    if (g_watching || !title || SceneState != Scene::Title || g_settingsScreen.IsOpen() || g_howToPlay.IsOpen() ||
+        title->fade <= 254)
+        return -1;
+    return title->level * 3 + title->cursor;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zorble_test_resume() {
     if (TestMode::On()) emscripten_resume_main_loop();

@@ -10,47 +10,9 @@
 // node browser_play.js BUILD_WEB_DIR
 'use strict';
 const { openBrowser } = require('./browser.js');
+const { sleep, check, failed, last, until, started } = require('./page_trace.js');
 
 const dir = process.argv[2];
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-  if (!ok) failures++;
-}
-
-// The trace's newest line. The trace grows by every pass and its draws: only its end is read
-// (the whole of it, read and parsed at every look, cost a core through a match).
-async function last(page) {
-  const line = await page.evaluate(() => {
-    Module._zorble_trace_flush();
-    const FS = Module.FS;
-    const size = FS.stat('/trace.jsonl').size;
-    for (let chunk = 1 << 16; ; chunk *= 4) {
-      const start = Math.max(0, size - chunk);
-      const bytes = new Uint8Array(size - start);
-      const stream = FS.open('/trace.jsonl', 'r');
-      FS.read(stream, bytes, 0, bytes.length, start);
-      FS.close(stream);
-      const text = new TextDecoder().decode(bytes).trimEnd();
-      const cut = text.lastIndexOf('\n');
-      if (cut >= 0 || start === 0) return text.slice(cut + 1);
-    }
-  });
-  return JSON.parse(line);
-}
-
-// Waits until the newest trace line satisfies want, up to ms.
-async function until(page, want, ms) {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    const line = await last(page).catch(() => null);
-    if (line && want(line)) return line;
-    await sleep(100);
-  }
-  return null;
-}
-
 async function tap(page, key, times = 1) {
   for (let i = 0; i < times; ++i) {
     await page.keyboard.down(key);
@@ -58,12 +20,6 @@ async function tap(page, key, times = 1) {
     await page.keyboard.up(key);
     await sleep(70);
   }
-}
-
-async function started(page) {
-  // A boolean, not the module's FS: a handle to it would keep an ended game alive.
-  await page.waitForFunction(() => !!(window.Module && Module.calledRun && Module.FS), { timeout: 60000 });
-  return until(page, (l) => l.pass >= 10, 20000);
 }
 
 // How light the canvas is on average, 0..255: the settings screen shades the game under it.
@@ -300,7 +256,7 @@ async function main() {
     server.close();
   }
   check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
-  process.exit(failures ? 1 : 0);
+  process.exit(failed() ? 1 : 0);
 }
 
 main().catch((e) => { console.log('FAILED:', e); process.exit(1); });

@@ -9,9 +9,10 @@ const fs = require('fs');
 const path = require('path');
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.dat': 'application/octet-stream' };
-// What the page loads, and the simulator for node beside it.
-const FILES = new Set(['index.html', 'page.js', 'zorble.js', 'zorble.wasm', 'data.dat', 'zorble-sim.js']);
+                '.dat': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+// What the page loads, what makes it installable and offline, and the simulator for node beside it.
+const FILES = new Set(['index.html', 'page.js', 'zorble.js', 'zorble.wasm', 'data.dat', 'sw.js', 'manifest.webmanifest',
+                       'icon-180.png', 'icon-192.png', 'icon-512.png', 'zorble-sim.js']);
 const HOSTS = ['127.0.0.1', 'localhost'];
 
 // The file a request path names, or a status: 400 for a path that is not one, 404 for any other.

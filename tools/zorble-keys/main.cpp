@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/core/Keys.h"
 
@@ -22,7 +23,8 @@ std::string Hex(int code) {
 }
 
 // KeyboardEvent.code → scan code for every key the page passes on; the keys that confirm as
-// the swing does; the codes of the swing and of the settings (which F1 and the ⚙ button tap).
+// the swing does; the codes of the swing and of the settings (which F1 and the ⚙ button tap);
+// the codes of each use the fingers and the pads press.
 std::string Table() {
     std::string out = "  const KEYS = {\n";
     std::string line = "   ";
@@ -44,6 +46,15 @@ std::string Table() {
     out += "  const CONFIRM_KEYS = [" + confirms + "];\n";
     out += "  const kSwing = " + Hex(plat::KeyCodeFor(plat::KeyUse::Swing)) +
            ", kSettings = " + Hex(plat::KeyCodeFor(plat::KeyUse::Settings)) + ";\n";
+    // What the fingers and the pads press.
+    using plat::KeyUse;
+    const std::pair<const char*, KeyUse> uses[] = {
+        {"swing", KeyUse::Swing}, {"leftSwing", KeyUse::LeftSwing}, {"rightSwing", KeyUse::RightSwing},
+        {"up", KeyUse::Up}, {"down", KeyUse::Down}, {"left", KeyUse::Left}, {"right", KeyUse::Right},
+        {"hidden", KeyUse::Hidden}, {"settings", KeyUse::Settings}};
+    out += "  const USE = {";
+    for (const auto& [name, use] : uses) out += std::string(" ") + name + ": " + Hex(plat::KeyCodeFor(use)) + ",";
+    out += " };\n";
     return out;
 }
 
