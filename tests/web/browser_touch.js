@@ -134,6 +134,7 @@ async function tablet(browser, base) {
   const ready = (l) => l.P1State === 1 && l.P2State === 1;
   const starts = (passes, who) => passes.filter((l, i) => i > 0 && passes[i - 1][who] !== 2 && l[who] === 2).map((l) => l.pass);
   let together = 0, tries = 0;
+  const delays = [];  // passes from the last one written before the touch to the swing's
   for (; tries < 5; ++tries) {
     if (!await until(page, ready, 10000)) break;
     const from = await traceSize(page);
@@ -142,8 +143,10 @@ async function tablet(browser, base) {
     const passes = await passesFrom(page, from);
     const [p1, p2] = [starts(passes, 'P1State'), starts(passes, 'P2State')];
     if (p1.length === 1 && p2.length === 1 && p1[0] === p2[0]) together++;
+    if (passes.length && p1.length) delays.push(p1[0] - passes[0].pass + 1);
   }
   check(tries === 5 && together === 5, `tablet: two fingers at once swing both players in one pass (${together} of ${tries})`);
+  console.log(`touch to swing: ${delays.join(', ')} passes`);
 
   // One half at a time: only that half's player swings.
   for (const [finger, mine, other] of [[left, 'P2State', 'P1State'], [right, 'P1State', 'P2State']]) {
