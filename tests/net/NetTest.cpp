@@ -27,21 +27,10 @@ bool Within(int seconds, const std::function<bool()>& done) {
     return true;
 }
 
-awaitable<void> Say(TinyServer::Ws& ws, const std::string& text) {
-    ws.text(true);
-    co_await ws.async_write(asio::buffer(text), use_awaitable);
-}
-
 // Says hello, then sends each message back as it came.
 awaitable<void> Echo(TinyServer::Ws& ws) {
-    co_await Say(ws, "hello");
-    boost::beast::flat_buffer buffer;
-    for (;;) {
-        co_await ws.async_read(buffer, use_awaitable);
-        ws.text(ws.got_text());
-        co_await ws.async_write(buffer.data(), use_awaitable);
-        buffer.consume(buffer.size());
-    }
+    co_await TinyServer::Say(ws, "hello");
+    co_await TinyServer::Echo(ws);
 }
 
 struct Received {
@@ -115,13 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Ending{"ServerCloses",
                [](TinyServer::Ws& ws) -> awaitable<void> {
-                   co_await Say(ws, "error taken");
+                   co_await TinyServer::Say(ws, "error taken");
                    co_await ws.async_close(boost::beast::websocket::close_code::normal, use_awaitable);
                },
                "closed", 1, "error taken"},
         Ending{"ServerDrops",
                [](TinyServer::Ws& ws) -> awaitable<void> {
-                   co_await Say(ws, "waiting");
+                   co_await TinyServer::Say(ws, "waiting");
                    ws.next_layer().close();
                },
                "lost", 1, "waiting"},

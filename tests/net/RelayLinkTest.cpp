@@ -34,21 +34,12 @@ Status PollFor(RelayLink& link, Status want) {
 // Says its words as text frames, then closes or echoes the binary messages.
 TinyServer::Handler Speaker(std::vector<std::string> words, bool close) {
     return [words, close](TinyServer::Ws& ws) -> awaitable<void> {
-        for (const std::string& word : words) {
-            ws.text(true);
-            co_await ws.async_write(asio::buffer(word), use_awaitable);
-        }
+        for (const std::string& word : words) co_await TinyServer::Say(ws, word);
         if (close) {
             co_await ws.async_close(boost::beast::websocket::close_code::normal, use_awaitable);
             co_return;
         }
-        boost::beast::flat_buffer buffer;
-        for (;;) {
-            co_await ws.async_read(buffer, use_awaitable);
-            ws.binary(true);
-            co_await ws.async_write(buffer.data(), use_awaitable);
-            buffer.consume(buffer.size());
-        }
+        co_await TinyServer::Echo(ws);
     };
 }
 

@@ -54,3 +54,18 @@ asio::awaitable<void> TinyServer::Serve(tcp::socket socket) {
     co_await ws.async_accept(request, asio::use_awaitable);
     co_await handler_(ws);
 }
+
+asio::awaitable<void> TinyServer::Say(Ws& ws, const std::string& text) {
+    ws.text(true);
+    co_await ws.async_write(asio::buffer(text), asio::use_awaitable);
+}
+
+asio::awaitable<void> TinyServer::Echo(Ws& ws) {
+    boost::beast::flat_buffer buffer;
+    for (;;) {
+        co_await ws.async_read(buffer, asio::use_awaitable);
+        ws.text(ws.got_text());
+        co_await ws.async_write(buffer.data(), asio::use_awaitable);
+        buffer.consume(buffer.size());
+    }
+}

@@ -24,6 +24,10 @@ public:
     std::string Url() const;     // ws://127.0.0.1:PORT/
     std::string Target() const;  // the path the last handshake asked for
 
+    // What handlers do: say a text message; send each message back as it came, text or binary.
+    static boost::asio::awaitable<void> Say(Ws& ws, const std::string& text);
+    static boost::asio::awaitable<void> Echo(Ws& ws);
+
 private:
     boost::asio::awaitable<void> Listen();
     boost::asio::awaitable<void> Serve(boost::asio::ip::tcp::socket socket);
