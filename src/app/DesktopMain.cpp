@@ -63,7 +63,7 @@ std::string NewRoomCode() {
 int PlayOnline(const OnlineAsk& ask) {
     const bool host = ask.role == OnlineAsk::Role::Host;
     g_onlineRoom = host ? NewRoomCode() : ask.code;
-    RelayLink relay(plat::TheSettings().relay, g_onlineRoom,
+    RelayLink relay(plat::TheSettings().Relay(), g_onlineRoom,
                     host ? RelayLink::Role::Create : RelayLink::Role::Join);
     if (GameStart() != 0) return -1;  // the data's checksum is known from here on
     OnlineMatch::Setup setup;

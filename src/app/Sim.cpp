@@ -1,6 +1,9 @@
 #include "app/Sim.h"
 
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -73,6 +76,8 @@ struct Run {
     std::string failedShot;  // the first frame that could not be saved
     int lastActionPass = 0;  // the script's last key change
     SyncTest* syncTest = nullptr;
+    std::FILE* traceFile = nullptr;  // an online run's, closed at its end
+    std::string recordPath;
     long long desyncPass = 0;  // the first pass that came out differently when played again
 };
 Run g_run;
@@ -160,6 +165,21 @@ bool CloseTrace(std::FILE* traceFile) {
     return written;
 }
 
+// An online run's end: its status once the trace is closed.
+int OnlineEnd(int exitCode) {
+    const int status = exitCode != 0 ? 1 : simonline::Finish(g_run.trace, g_run.recordPath);
+    return CloseTrace(g_run.traceFile) ? status & 0xFF : 1;
+}
+
+#ifdef __EMSCRIPTEN__
+void OnlineFrame() {
+    if (GamePass()) return;
+    emscripten_cancel_main_loop();
+    const int status = OnlineEnd(GameFinish());
+    emscripten_force_exit(status);
+}
+#endif
+
 }  // namespace
 
 int SimMain(int argc, char** argv) {
@@ -228,7 +248,8 @@ int SimMain(int argc, char** argv) {
         return 2;
     }
 
-    TraceWriter trace(traceFile, r.opt.traceDraws);
+    // Outlives this function: in the browser build an online run goes on in the page's event loop.
+    static TraceWriter trace(traceFile, r.opt.traceDraws);
     r.trace = traceFile ? &trace : nullptr;
     g_callLog = r.trace;
     plat::SeedRandom(r.opt.seed);
@@ -250,11 +271,17 @@ int SimMain(int argc, char** argv) {
         return 2;
     }
     simreplay::Begin();
-    int exitCode = GameMain();
     if (simonline::Active()) {
-        const int status = exitCode != 0 ? exitCode : simonline::Finish(r.trace, recordPath);
-        return CloseTrace(traceFile) ? status & 0xFF : 1;
+        r.traceFile = traceFile;
+        r.recordPath = recordPath;
+#ifdef __EMSCRIPTEN__
+        // The relay's messages arrive through the event loop, which a loop of our own would block.
+        if (GameStart() != 0) return OnlineEnd(-1);
+        emscripten_set_main_loop(OnlineFrame, r.opt.fps, 1);
+#endif
+        return OnlineEnd(GameMain());
     }
+    int exitCode = GameMain();
     if (exitCode != 0) {
         r.end = "failed";
         r.endPass = 0;

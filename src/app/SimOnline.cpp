@@ -2,12 +2,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "app/RelayLink.h"
 #include "base/Input.h"
+#include "match/GameMgr_C.h"
+#include "objects/ObjectMgr_C.h"
+#include "shell/SYSTEM_C.h"
 #include "online/LinkSim.h"
 #include "shell/GameIdentity.h"
 #include "shell/MatchRecording.h"
@@ -29,6 +33,7 @@ struct Match {
     std::uint32_t scriptPass = 0;
     std::chrono::steady_clock::time_point begun;
     long long frames = 0;
+    std::uint32_t disturbPass = 0;
 };
 Match g_match;
 
@@ -55,6 +60,8 @@ void Started() {
 }
 
 void Played(std::uint32_t pass, int slot) {
+    // A test's deliberate fault (ZORBLE_ONLINE_DISTURB="PASS"): this side's game leaves the other's there.
+    if (pass == g_match.disturbPass) ++g_System->matchScene->objects->frameCount;
     if (g_match.trace) g_match.trace->TakePass(pass, OnlineClock(pass), g_match.lines[slot]);
 }
 
@@ -75,6 +82,19 @@ std::string Failure(const OnlineMatch& match) {
     }
 }
 
+// The trace's last line says how the match ended early.
+const char* EndWord(const OnlineMatch& match) {
+    using Ending = online::Peer::Ending;
+    switch (match.Why()) {
+        case Ending::Left: return "left";
+        case Ending::Desync: return "desync";
+        case Ending::VersionsDiffer: return "versions";
+        case Ending::Refused: return "refused";
+        case Ending::Finished: return "given-up";
+        default: return "relay-lost";
+    }
+}
+
 bool WriteReplay(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -89,6 +109,8 @@ bool Prepare(const SimOptions& o, TraceWriter* trace, std::string& error) {
     Match& m = g_match;
     m.options = &o;
     m.trace = trace;
+    if (const char* disturb = std::getenv("ZORBLE_ONLINE_DISTURB"))
+        m.disturbPass = static_cast<std::uint32_t>(std::strtoul(disturb, nullptr, 10));
     online::LinkSpec spec;
     if (!o.linkSpec.empty() && !online::ParseLinkSpec(o.linkSpec, spec, error)) return error = "--link: " + error, false;
     m.begun = std::chrono::steady_clock::now();
@@ -121,10 +143,12 @@ bool Active() { return g_match.match != nullptr; }
 bool Over() {
     Match& m = g_match;
     if (m.match->Settled()) return true;
-    // Real time, frame by frame at the display's rate.
+#ifndef __EMSCRIPTEN__
+    // Real time, frame by frame at the display's rate (the browser build's event loop keeps it).
     ++m.frames;
     const auto due = m.begun + std::chrono::microseconds(m.frames * 1000000 / m.options->fps);
     std::this_thread::sleep_until(due);
+#endif
     return false;
 }
 
@@ -139,7 +163,7 @@ int Finish(TraceWriter* trace, const std::string& recordPath) {
         status = 1;
         std::fprintf(stderr, "zorble-sim: %s\n", Failure(match).c_str());
     }
-    if (trace) trace->WriteFinal(over ? "passes" : "left", status, match.EndPass());
+    if (trace) trace->WriteFinal(over ? "passes" : EndWord(match), status, match.EndPass());
     // A match that ended early keeps what was played, to look into.
     const std::vector<std::uint8_t>* replay = LastMatchReplay();
     if (!recordPath.empty() && replay && !WriteReplay(recordPath, *replay)) {

@@ -36,9 +36,11 @@ struct Settings {
     // so zorble-sim and the page's test mode never show it on their own.
     bool seenHowToPlay = true;
     std::string keys[kKeyRoles];  // key names as the keyboard layer knows them; empty = the usual key
-    // The relay online matches meet through: ws://HOST:PORT/ (a path before the last '/' too).
-    std::string relay = kDefaultRelay;
+    // The relay online matches meet through: ws://HOST:PORT/ (a path before the last '/' too);
+    // empty: kDefaultRelay.
+    std::string relay;
     static constexpr const char* kDefaultRelay = "ws://127.0.0.1:7777/";
+    const char* Relay() const { return relay.empty() ? kDefaultRelay : relay.c_str(); }
 };
 
 // What the game runs with. Defaults until LoadSettings; zorble-sim never loads any.

@@ -49,7 +49,6 @@ bool RunOnline(OnlineMatch& match) {
         case OnlineMatch::Stage::Failed:
             if (match.Why() != online::Peer::Ending::Finished) g_onlineScreen.Notice(OnlineScreen::Failure(match));
             if (match.Begun()) {
-                match.KeepWhatWasPlayed();
                 g_System->ShowResultEarly();
             } else {
                 g_System->ToTitle();

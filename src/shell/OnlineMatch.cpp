@@ -68,6 +68,7 @@ bool OnlineMatch::Frame() {
         }
     }
     if (stage_ != Stage::Over && peer_.Now() == online::Peer::State::Over) {
+        if (begun_) KeepWhatWasPlayed();
         stage_ = Stage::Failed;
         g_replayTap.SetFeed(nullptr);
         g_System->online = false;

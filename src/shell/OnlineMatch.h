@@ -52,9 +52,6 @@ public:
     void Paint();
     // Leaving by choice: tells the other side.
     void Leave();
-    // Ended early after the match began: its replay and result as far as it went, for the
-    // players to look into.
-    void KeepWhatWasPlayed();
     // Once a frame after the end: this side's inputs are sent until the other side holds them
     // all up to the end, so that it can finish the match too (3 s at most).
     void AfterEnd();
@@ -86,6 +83,9 @@ public:
 
 private:
     void Finish();
+    // Ended early after the match began: its replay and result as far as it went, for the
+    // players to look into.
+    void KeepWhatWasPlayed();
     online::Input OwnInput() const;
 
     Setup setup_;

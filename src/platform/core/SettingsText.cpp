@@ -145,7 +145,7 @@ std::string SettingsText::Format(const Settings& s) {
             out += std::string(kKeyNames[k]) + " = " + s.keys[k] + "\n";
     }
     out += "# The relay online matches meet through (zorble-relay): ws://HOST:PORT/\n";
-    out += "relay = " + s.relay + "\n";
+    out += s.relay.empty() ? std::string("# relay = ") + Settings::kDefaultRelay + "\n" : "relay = " + s.relay + "\n";
     return out;
 }
 
