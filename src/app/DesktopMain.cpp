@@ -63,6 +63,9 @@ std::string NewRoomCode() {
 int PlayOnline(const OnlineAsk& ask) {
     const bool host = ask.role == OnlineAsk::Role::Host;
     g_onlineRoom = host ? NewRoomCode() : ask.code;
+    // Also on the terminal, for a player who started the game from one.
+    if (host) std::printf("zorble: room %s on %s\n", g_onlineRoom.c_str(), plat::TheSettings().Relay());
+    std::fflush(stdout);
     RelayLink relay(plat::TheSettings().Relay(), g_onlineRoom,
                     host ? RelayLink::Role::Create : RelayLink::Role::Join);
     if (GameStart() != 0) return -1;  // the data's checksum is known from here on
