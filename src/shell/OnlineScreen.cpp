@@ -55,7 +55,7 @@ void OnlineScreen::DrawRoundTrip(int ms) {
     Fonts();
     char text[32];
     std::snprintf(text, sizeof text, "%d ms", ms);
-    plat::DrawText(784 - plat::TextWidth(text, smallFont_), 4, text, plat::Colour(255, 255, 255), smallFont_);
+    plat::DrawText(790 - plat::TextWidth(text, smallFont_), 574, text, plat::Colour(255, 255, 255), smallFont_);
 }
 
 std::string OnlineScreen::Failure(const OnlineMatch& match) {
