@@ -3,7 +3,9 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <chrono>
 #include <climits>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,12 +20,21 @@ namespace plat::net {
 namespace {
 
 struct Worker {
-    Worker() : guard(io.get_executor()), thread([this] { io.run(); }) {}
+    Worker() : guard(io.get_executor()), thread([this] {
+        io.run();
+        done.set_value();
+    }) {}
     ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (auto& [socket, connection] : sockets) connection->Shut();
+            sockets.clear();
+        }
+        // The connections still open say goodbye to the relay as the program ends, for a
+        // moment at most.
         guard.reset();
-        io.stop();
+        if (done.get_future().wait_for(std::chrono::seconds(1)) != std::future_status::ready) io.stop();
         thread.join();
-        sockets.clear();
     }
     std::shared_ptr<Connection> Find(int socket) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -34,6 +45,7 @@ struct Worker {
     Doorbell bell;  // before the I/O context: connections it still holds ring it
     boost::asio::io_context io;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard;
+    std::promise<void> done;  // the I/O thread has nothing left to do
     std::thread thread;
     std::mutex mutex;
     std::map<int, std::shared_ptr<Connection>> sockets;
