@@ -60,6 +60,7 @@ Settings Unusual() {
     s.seenHowToPlay = false;
     s.keys[plat::kKeyRightSwing] = "Return";
     s.keys[plat::kKeyLeftSwing] = "Left Ctrl";
+    s.relay = "ws://relay.example.org:7777/zorble/";
     return s;
 }
 
@@ -77,6 +78,7 @@ void ExpectSame(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.reduceFlashing, b.reduceFlashing);
     EXPECT_EQ(a.seenHowToPlay, b.seenHowToPlay);
     for (int k = 0; k < plat::kKeyRoles; ++k) EXPECT_EQ(a.keys[k], b.keys[k]) << k;
+    EXPECT_EQ(a.relay, b.relay);
 }
 
 TEST_F(SettingsFileTest, WhatIsSavedReadsBackAndNoTemporaryFileStays) {
@@ -106,7 +108,8 @@ TEST_F(SettingsFileTest, ADamagedLineCostsOnlyItself) {
         "fullscreen = maybe",    "scaling = blurry",     "music_volume = 11",  "effects_volume = -1",
         "music_volume = 5five",  "language = fr",        "colour = blue",      "no equals sign here",
         "key_swing =",           "key_up = \x01",        "= yes",              "muted = 99999999999999999999",
-        "seen_how_to_play = 2",
+        "seen_how_to_play = 2",  "relay = http://relay.example.org/", "relay = ws://a b:1/",
+        "relay = ws://relay.example.org:7777",
         "key_up = \xC2\x9B" "2J", "\x1B]0;owned\x07\x1B[2J = 1",
     };
     std::string text = "# comment\n\nwindow = 1024x768\r\n";
@@ -118,8 +121,8 @@ TEST_F(SettingsFileTest, ADamagedLineCostsOnlyItself) {
     ASSERT_EQ(damaged.size(), std::size(damagedLines));
     EXPECT_EQ(damaged.front().rfind("line 4 ignored", 0), 0u) << damaged.front();
     // Said on a terminal: no control character of the file reaches it.
-    EXPECT_EQ(damaged.back(), "line 22 ignored: \\x1B]0;owned\\x07\\x1B[2J = 1");
-    EXPECT_EQ(damaged[damaged.size() - 2], "line 21 ignored: key_up = \\xC2\\x9B2J");
+    EXPECT_EQ(damaged.back(), "line 25 ignored: \\x1B]0;owned\\x07\\x1B[2J = 1");
+    EXPECT_EQ(damaged[damaged.size() - 2], "line 24 ignored: key_up = \\xC2\\x9B2J");
     for (const std::string& message : damaged)
         for (char c : message) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << message;
     EXPECT_EQ(s.windowWidth, 1024);
