@@ -198,9 +198,52 @@
     if (e.dataTransfer && e.dataTransfer.files.length) watch(e.dataTransfer.files[0]);
   });
 
+  // --- online: a room created or joined from the title, through the relay that serves the page ----
+  // ?room=CODE joins that room as soon as the title shows.
+  const byId = (id) => document.getElementById(id);
+  const online = byId('online'), codeField = byId('online-code'), invite = byId('online-invite'), inviteLink = byId('online-link');
+  const pageUrl = new URL(location.href);
+  let roomAsked = pageUrl.searchParams.get('room');
+  if (roomAsked !== null) {
+    pageUrl.searchParams.delete('room');  // a reload does not knock on the room again
+    history.replaceState(null, '', pageUrl);
+  }
+  // 1 started, 0 not now, -1 not a room's code.
+  function goOnline(host, room) {
+    if (!game || testMode) return 0;
+    audio.unlock();
+    game.zorbleRoom = room;
+    const answer = game._zorble_online_start(host ? 1 : 0);
+    if (answer < 0) say('部屋のコードは英字6文字です / A room\'s code is six letters.');
+    if (answer === 0 && roomAsked === null) say('タイトル画面から始めてください / Online matches start from the title screen.');
+    if (answer > 0) {
+      const link = new URL(pageUrl);
+      link.searchParams.set('room', game.zorbleRoom);
+      inviteLink.href = inviteLink.textContent = link.href;
+      invite.hidden = !host;
+      online.hidden = !host;
+      screen.focus();
+    }
+    return answer;
+  }
+  byId('online-open').addEventListener('click', () => { online.hidden = !online.hidden; invite.hidden = true; });
+  byId('online-create').addEventListener('click', () => goOnline(true));
+  online.addEventListener('submit', (e) => { e.preventDefault(); goOnline(false, codeField.value.toUpperCase()); });
+  codeField.addEventListener('input', () => { codeField.value = codeField.value.toUpperCase().replace(/[^A-Z]/g, ''); });
+  byId('online-copy').addEventListener('click', () => {
+    if (navigator.clipboard) navigator.clipboard.writeText(inviteLink.href).catch(() => {});
+  });
+  // Once a frame: the asked room joined once the title takes it; the invitation put away once
+  // the match is under way.
+  function followOnline() {
+    if (roomAsked !== null && goOnline(false, roomAsked.toUpperCase()) !== 0) roomAsked = null;
+    if (!online.hidden && !invite.hidden && game._zorble_online_stage() !== 0) online.hidden = true;
+  }
+
   // --- keys (in the test mode the URL's key script plays instead) --------------------------
   // F1 stands for Esc, which a fullscreen page never sees (the browser leaves fullscreen).
   function key(e, down) {
+    if (e.target instanceof HTMLInputElement) return;  // the room's code being typed
     audio.unlock();
     if (e.ctrlKey || e.metaKey) return;
     const code = e.code === 'F1' ? kSettings : BROWSER_KEYS.test(e.code) ? undefined : KEYS[e.code];
@@ -325,6 +368,7 @@
     if (game && !testMode) {
       readPads();
       if (aim) aimCursor();
+      followOnline();
       const layout = LAYOUTS[game._zorble_touch_layout()] || 'menus';
       if (touch.dataset.layout !== layout) touch.dataset.layout = layout;
     }

@@ -3,14 +3,20 @@
 // ends the game and tells the page, which offers to play again. In the page's test mode a
 // pass runs without waiting for the clock, and the loop stops at each frame the test asks for.
 // A replay the page was handed is watched instead of a game, and the page is told how it went.
+// From the title the page can start an online match, through the relay that served it.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/PageTest.h"
 #include "app/PageTrace.h"
+#include "app/RelayLink.h"
+#include "base/MatchState.h"
+#include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/PassClock.h"
@@ -19,6 +25,7 @@
 #include "replay/Format.h"
 #include "shell/GameMain.h"
 #include "shell/MatchRecording.h"
+#include "shell/OnlineMatch.h"
 #include "shell/HowToPlay.h"
 #include "shell/ReplayWatch.h"
 #include "shell/SYSTEM_C.h"
@@ -48,12 +55,57 @@ EM_JS(void, JsShotReady, (int pass), {
     Module.zorbleShot = pass;
     if (Module.onShot) Module.onShot(pass);
 });
+
+// The relay beside the page: the same host and folder, wss:// for an https:// page.
+EM_JS(char*, JsRelayAddress, (), {
+    var u = new URL('./', location.href);
+    return allocateUTF8((u.protocol === 'https:' ? 'wss://' : 'ws://') + u.host + u.pathname);
+});
+
+// The room the page asks to join (anyone's text: RelayLink checks it), and the room it is in.
+EM_JS(char*, JsRoomAsked, (), {
+    var room = Module.zorbleRoom;
+    return allocateUTF8((typeof room === 'string' ? room : "").slice(0, 16));
+});
+EM_JS(void, JsRoomTaken, (const char* room), {
+    Module.zorbleRoom = UTF8ToString(room);
+});
 // clang-format on
 
 using plat::web::TestMode;
 
 plat::detail::PassClock g_clock;
 bool g_watching = false;
+
+// The online match the page started, until the game lets it go (back at the title), and the
+// scores of the last one once its end was final.
+struct PageOnline {
+    std::unique_ptr<RelayLink> relay;
+    std::unique_ptr<OnlineMatch> match;
+    bool scored = false;
+    std::uint32_t scores[2] = {};
+};
+PageOnline g_online;
+
+std::string TakenString(char* text) {
+    std::string s = text ? text : "";
+    std::free(text);
+    return s;
+}
+
+void FollowOnline() {
+    if (!g_online.match) return;
+    if (g_onlineMatch != g_online.match.get()) {
+        g_online.match.reset();
+        g_online.relay.reset();
+        return;
+    }
+    if (g_online.match->Now() == OnlineMatch::Stage::Over && !g_online.scored) {
+        g_online.scored = true;
+        g_online.scores[0] = ScoreP1;
+        g_online.scores[1] = ScoreP2;
+    }
+}
 
 // Where the page puts the replay file it was handed.
 constexpr const char* kWatchedFile = "/watch.zrp";
@@ -63,7 +115,9 @@ constexpr double kTestSliceMs = 12;
 
 // False when the game ended.
 bool Pass() {
-    if (GamePass()) return true;
+    const bool on = GamePass();
+    FollowOnline();
+    if (on) return true;
     emscripten_cancel_main_loop();
     const int status = GameFinish();
     JsGameEnded(g_watching ? g_replayWatch.ExitStatus() : status);
@@ -139,6 +193,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zorble_title_menu() {
         title->fade <= 254)
         return -1;
     return title->level * 3 + title->cursor;
+}
+
+// How an online match from the page goes.
+enum class PageOnlineAnswer : int {
+    Started = 1,
+    NotNow = 0,   // only from the title, one match at a time
+    BadCode = -1,
+};
+
+// Starts an online match from the title: hosting a fresh room (host 1) or joining the room in
+// Module.zorbleRoom. The room's code is put in Module.zorbleRoom.
+extern "C" EMSCRIPTEN_KEEPALIVE int zorble_online_start(int host) {
+    PageOnlineAnswer answer = PageOnlineAnswer::Started;
+    const std::string room =
+        host ? RelayLink::NewRoomCode((std::uint64_t{plat::FreshSeed()} << 32) | plat::FreshSeed())
+             : RelayLink::RoomCode(TakenString(JsRoomAsked()));
+    if (g_watching || TestMode::On() || !g_System || g_onlineMatch || g_online.match || SceneState != Scene::Title ||
+        g_settingsScreen.IsOpen() || g_howToPlay.IsOpen())
+        answer = PageOnlineAnswer::NotNow;
+    else if (room.empty())
+        answer = PageOnlineAnswer::BadCode;
+    if (answer != PageOnlineAnswer::Started) return static_cast<int>(answer);
+    g_onlineRoom = room;
+    JsRoomTaken(room.c_str());
+    g_online.relay = std::make_unique<RelayLink>(TakenString(JsRelayAddress()), room,
+                                                 host ? RelayLink::Role::Create : RelayLink::Role::Join);
+    g_online.match = std::make_unique<OnlineMatch>(*g_online.relay, OnlineMatch::ForPlayer(host));
+    g_online.scored = false;
+    g_onlineMatch = g_online.match.get();
+    return static_cast<int>(answer);
+}
+
+// The page's online match: its OnlineMatch::Stage as a number, -1 when none runs.
+extern "C" EMSCRIPTEN_KEEPALIVE int zorble_online_stage() {
+    return g_online.match ? static_cast<int>(g_online.match->Now()) : -1;
+}
+
+// The last online match's final score of the right-hand (1) or left-hand (2) player; -1 before
+// any ended.
+extern "C" EMSCRIPTEN_KEEPALIVE int zorble_online_score(int player) {
+    if (!g_online.scored || player < 1 || player > 2) return -1;
+    return static_cast<int>(g_online.scores[player - 1]);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zorble_test_resume() {

@@ -12,7 +12,6 @@
 #include "replay/Format.h"
 #include "shell/CommandLine.h"
 #include "shell/GameMain.h"
-#include "shell/GameIdentity.h"
 #include "shell/MatchRecording.h"
 #include "shell/OnlineMatch.h"
 #include "shell/ReplayWatch.h"
@@ -49,33 +48,20 @@ int WatchReplay(const char* path) {
     return g_replayWatch.ExitStatus();
 }
 
-// A room's code: six letters from the system's randomness, unguessable enough for a room that
-// lives as long as its creator waits.
-std::string NewRoomCode() {
-    std::string code;
-    std::uint64_t bits = (static_cast<std::uint64_t>(plat::FreshSeed()) << 32) | plat::FreshSeed();
-    for (int i = 0; i < 6; ++i, bits /= 26) code += static_cast<char>('A' + bits % 26);
-    return code;
-}
-
 // zorble --host or --join CODE: the game starts with the online match's meeting; after it the
 // game goes on as ever.
 int PlayOnline(const OnlineAsk& ask) {
     const bool host = ask.role == OnlineAsk::Role::Host;
-    g_onlineRoom = host ? NewRoomCode() : ask.code;
+    // Six letters from the system's randomness: unguessable enough for a room that lives as long
+    // as its creator waits.
+    g_onlineRoom = host ? RelayLink::NewRoomCode((std::uint64_t{plat::FreshSeed()} << 32) | plat::FreshSeed()) : ask.code;
     // Also on the terminal, for a player who started the game from one.
     if (host) std::printf("zorble: room %s on %s\n", g_onlineRoom.c_str(), plat::TheSettings().Relay());
     std::fflush(stdout);
     RelayLink relay(plat::TheSettings().Relay(), g_onlineRoom,
                     host ? RelayLink::Role::Create : RelayLink::Role::Join);
     if (GameStart() != 0) return -1;  // the data's checksum is known from here on
-    OnlineMatch::Setup setup;
-    setup.peer.side = host ? online::Side::One : online::Side::Two;
-    setup.peer.seed = plat::FreshSeed();
-    setup.peer.gameVersion = GameVersion();
-    setup.peer.dataChecksum = GameDataChecksum();
-    setup.now = plat::Millis;
-    OnlineMatch match(relay, setup);
+    OnlineMatch match(relay, OnlineMatch::ForPlayer(host));
     g_onlineMatch = &match;
     while (GamePass()) {
     }

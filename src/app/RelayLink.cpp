@@ -28,7 +28,8 @@ RelayLink::RelayLink(const std::string& url, const std::string& code, Role role)
         End(Status::Refused, "bad-code");
         return;
     }
-    if (url.compare(0, 5, "ws://") != 0 || url.back() != '/') {
+    // wss:// is the page's on an https:// site; a back end that cannot do it says so.
+    if ((url.compare(0, 5, "ws://") != 0 && url.compare(0, 6, "wss://") != 0) || url.back() != '/') {
         End(Status::Lost, "the relay's address must look like ws://HOST:PORT/");
         return;
     }
@@ -47,6 +48,12 @@ std::string RelayLink::RoomCode(const std::string& code) {
         if (c < 'A' || c > 'Z') return "";
     }
     return room;
+}
+
+std::string RelayLink::NewRoomCode(std::uint64_t bits) {
+    std::string code;
+    for (std::size_t i = 0; i < kCodeLetters; ++i, bits /= 26) code += static_cast<char>('A' + bits % 26);
+    return code;
 }
 
 online::Transport::Status RelayLink::Poll() {

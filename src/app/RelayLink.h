@@ -13,7 +13,7 @@ class RelayLink final : public online::Transport {
 public:
     enum class Role { Create, Join };
 
-    // url is the relay's address, ws://HOST:PORT/ (maybe with a path, ending in '/'); code the
+    // url is the relay's address, ws://HOST:PORT/ (or wss:// where the back end can) (maybe with a path, ending in '/'); code the
     // room's six letters, either case. A code that is not is refused as the relay would.
     RelayLink(const std::string& url, const std::string& code, Role role);
     ~RelayLink() override;
@@ -27,6 +27,8 @@ public:
 
     // The code in upper case, or "" when it is not six letters A to Z.
     static std::string RoomCode(const std::string& code);
+    // A fresh room's code from 64 random bits (the system's, so that it cannot be guessed).
+    static std::string NewRoomCode(std::uint64_t bits);
 
 private:
     void Hear(const std::vector<std::uint8_t>& text);

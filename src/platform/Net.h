@@ -1,7 +1,8 @@
 // WebSocket connections to the relay that pairs online players, on plain handles. Nothing here
 // ever waits on the network: messages go out and come in through bounded queues that the
 // back end fills and empties on its own (a worker thread on the desktop, the page's or node's
-// event loop in the browser build). Only ws:// addresses; a secure relay sits behind a proxy.
+// event loop in the browser build). The desktop takes ws:// addresses only (a secure relay sits
+// behind a proxy); the page also wss:// ones.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -7,6 +7,9 @@
 #include "base/Input.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+#include "shell/GameIdentity.h"
 #include "shell/MatchRecording.h"
 #include "shell/ResultRecords.h"
 #include "shell/SYSTEM_C.h"
@@ -24,6 +27,16 @@ constexpr std::uint32_t kMostLingerMs = 3000;
 int SlotOf(std::uint32_t pass) { return static_cast<int>(pass % online::kStateSlots); }
 
 }  // namespace
+
+OnlineMatch::Setup OnlineMatch::ForPlayer(bool host) {
+    Setup setup;
+    setup.peer.side = host ? online::Side::One : online::Side::Two;
+    setup.peer.seed = plat::FreshSeed();
+    setup.peer.gameVersion = GameVersion();
+    setup.peer.dataChecksum = GameDataChecksum();
+    setup.now = plat::Millis;
+    return setup;
+}
 
 OnlineMatch::OnlineMatch(online::Transport& link, const Setup& setup)
     : setup_(setup), link_(link), peer_(*this, link, setup.peer), states_(new GameSnapshot[online::kStateSlots]) {}

@@ -43,6 +43,10 @@ public:
         Failed,    // ended early: Why() says why
     };
 
+    // A player at this machine's window or page: hosting (side One, a fresh seed) or joining, on
+    // the real clock. Once the game has started (its data's checksum is known).
+    static Setup ForPlayer(bool host);
+
     OnlineMatch(online::Transport& link, const Setup& setup);
     ~OnlineMatch() override;
 
