@@ -231,7 +231,7 @@ async function main() {
       const name = `${v.width}×${v.height}${v.isMobile ? ' on a phone' : ''}`;
       check(within(at.canvas, at.viewport) && Math.abs(w * 3 - h * 4) <= 4 && Math.max(w / at.viewport[2], h / at.viewport[3]) > 0.99,
             `${name}: the whole picture fills the viewport one way (canvas ${at.canvas.map(Math.round)})`);
-      check(at.buttons.length === 4 && at.buttons.every((b) => within(b.box, at.viewport) && fingerSized(b)),
+      check(at.buttons.length === 5 && at.buttons.every((b) => within(b.box, at.viewport) && fingerSized(b)),
             `${name}: the buttons are in sight, large enough for a finger and labelled`);
     }
     await page.setViewport({ width: 1000, height: 700 });
