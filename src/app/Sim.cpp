@@ -57,7 +57,7 @@ constexpr const char* kUsage =
     "  --room CODE         the match's room: six letters\n"
     "  --side 1|2          1: the right-hand player (right Shift), who creates the room and\n"
     "                      chooses the seed; 2: the left-hand player (left Shift), who joins\n"
-    "  --link SPEC         a bad link on this side's sending: delay=MS,jitter=MS,drop=PCT,seed=S\n"
+    "  --link FAULTS       a bad link on this side's sending: delay=MS,jitter=MS,drop=PCT,seed=S\n"
     "  --help              show this and exit\n"
     "\n"
     "Exit status: the game's (0 after a normal end), 1 when the trace, a frame or the replay\n"

@@ -111,13 +111,13 @@ bool Prepare(const SimOptions& o, TraceWriter* trace, std::string& error) {
     m.trace = trace;
     if (const char* disturb = std::getenv("ZORBLE_ONLINE_DISTURB"))
         m.disturbPass = static_cast<std::uint32_t>(std::strtoul(disturb, nullptr, 10));
-    online::LinkSpec spec;
-    if (!o.linkSpec.empty() && !online::ParseLinkSpec(o.linkSpec, spec, error)) return error = "--link: " + error, false;
+    online::LinkFaults faults;
+    if (!o.linkFaults.empty() && !online::ParseLinkFaults(o.linkFaults, faults, error)) return error = "--link: " + error, false;
     m.begun = std::chrono::steady_clock::now();
     m.relay = std::make_unique<RelayLink>(o.onlineUrl, o.room, o.side == 1 ? RelayLink::Role::Create : RelayLink::Role::Join);
     online::Transport* link = m.relay.get();
-    if (!o.linkSpec.empty()) {
-        m.bad = std::make_unique<online::LinkSim>(*m.relay, spec, Now);
+    if (!o.linkFaults.empty()) {
+        m.bad = std::make_unique<online::LinkSim>(*m.relay, faults, Now);
         link = m.bad.get();
     }
     OnlineMatch::Setup setup;

@@ -23,17 +23,17 @@ bool ReadNumber(const std::string& text, std::uint32_t most, std::uint32_t& valu
 
 }  // namespace
 
-bool ParseLinkSpec(const std::string& text, LinkSpec& spec, std::string& error) {
+bool ParseLinkFaults(const std::string& text, LinkFaults& faults, std::string& error) {
     struct Key {
         const char* name;
         std::uint32_t most;
-        std::uint32_t LinkSpec::*field;
+        std::uint32_t LinkFaults::*field;
         bool seen;
-    } keys[] = {{"delay", kMostDelayMs, &LinkSpec::delayMs, false},
-                {"jitter", kMostDelayMs, &LinkSpec::jitterMs, false},
-                {"drop", kMostPercent, &LinkSpec::dropPercent, false},
-                {"seed", 0xffffffffu, &LinkSpec::seed, false}};
-    LinkSpec parsed;
+    } keys[] = {{"delay", kMostDelayMs, &LinkFaults::delayMs, false},
+                {"jitter", kMostDelayMs, &LinkFaults::jitterMs, false},
+                {"drop", kMostPercent, &LinkFaults::dropPercent, false},
+                {"seed", 0xffffffffu, &LinkFaults::seed, false}};
+    LinkFaults parsed;
     std::size_t at = 0;
     while (!text.empty() && at <= text.size()) {
         const std::size_t comma = std::min(text.find(',', at), text.size());
@@ -58,15 +58,15 @@ bool ParseLinkSpec(const std::string& text, LinkSpec& spec, std::string& error) 
             return false;
         }
     }
-    spec = parsed;
+    faults = parsed;
     return true;
 }
 
-LinkSim::LinkSim(Transport& inner, LinkSpec spec, std::function<std::uint32_t()> clock)
-    : inner_(inner), spec_(spec), clock_(std::move(clock)), state_(spec.seed) {
-    spec_.delayMs = std::min(spec_.delayMs, kMostDelayMs);
-    spec_.jitterMs = std::min(spec_.jitterMs, kMostDelayMs);
-    spec_.dropPercent = std::min(spec_.dropPercent, kMostPercent);
+LinkSim::LinkSim(Transport& inner, LinkFaults faults, std::function<std::uint32_t()> clock)
+    : inner_(inner), faults_(faults), clock_(std::move(clock)), state_(faults.seed) {
+    faults_.delayMs = std::min(faults_.delayMs, kMostDelayMs);
+    faults_.jitterMs = std::min(faults_.jitterMs, kMostDelayMs);
+    faults_.dropPercent = std::min(faults_.dropPercent, kMostPercent);
 }
 
 std::uint32_t LinkSim::Now() const { return clock_ ? clock_() : nowMs_; }
@@ -100,13 +100,13 @@ const char* LinkSim::Why() const { return inner_.Why(); }
 
 bool LinkSim::Send(const std::uint8_t* bytes, std::size_t size) {
     const std::uint32_t now = Now();
-    const bool lost = Random() % 100 < spec_.dropPercent;
-    const std::uint32_t jitter = Random() % (2 * spec_.jitterMs + 1);
+    const bool lost = Random() % 100 < faults_.dropPercent;
+    const std::uint32_t jitter = Random() % (2 * faults_.jitterMs + 1);
     if (lost || held_.size() >= kMostHeld || size > kMostHeldBytes - heldBytes_) {
         ++dropped_;
         return true;
     }
-    const std::int64_t wait = std::max<std::int64_t>(0, std::int64_t{spec_.delayMs} + jitter - spec_.jitterMs);
+    const std::int64_t wait = std::max<std::int64_t>(0, std::int64_t{faults_.delayMs} + jitter - faults_.jitterMs);
     const std::uint32_t release = now + static_cast<std::uint32_t>(wait);
     auto later = std::upper_bound(held_.begin(), held_.end(), release, [](std::uint32_t r, const Letter& h) {
         return static_cast<std::int32_t>(r - h.releaseMs) < 0;

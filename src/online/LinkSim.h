@@ -1,6 +1,6 @@
 // A bad link for trying online play: holds back each message this side sends by a delay, give or
 // take a jitter, drops some, and lets them go in the order of their release time (so jitter can
-// reorder them). Seeded: the same spec and the same sends give the same link.
+// reorder them). Seeded: the same faults and the same sends give the same link.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace online {
 
-struct LinkSpec {
+struct LinkFaults {
     std::uint32_t delayMs = 0;      // at most 10000
     std::uint32_t jitterMs = 0;     // at most 10000
     std::uint32_t dropPercent = 0;  // at most 100
@@ -21,12 +21,12 @@ struct LinkSpec {
 
 // "delay=MS,jitter=MS,drop=PCT,seed=S", every key optional, each once. false with a message for
 // anything else.
-bool ParseLinkSpec(const std::string& text, LinkSpec& spec, std::string& error);
+bool ParseLinkFaults(const std::string& text, LinkFaults& faults, std::string& error);
 
 class LinkSim : public Transport {
 public:
     // clock, when given, is read at every send and poll; without one, Tick keeps the time.
-    LinkSim(Transport& inner, LinkSpec spec, std::function<std::uint32_t()> clock = nullptr);
+    LinkSim(Transport& inner, LinkFaults faults, std::function<std::uint32_t()> clock = nullptr);
 
     // Lets go the messages due by nowMs.
     void Tick(std::uint32_t nowMs);
@@ -52,7 +52,7 @@ private:
     std::uint32_t Random();
 
     Transport& inner_;
-    LinkSpec spec_;
+    LinkFaults faults_;
     std::function<std::uint32_t()> clock_;
     std::uint32_t nowMs_ = 0;
     std::uint64_t state_;

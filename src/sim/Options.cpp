@@ -93,7 +93,7 @@ bool RoomCode(std::string& code) {
 static bool OnlineFits(const SimOptions& o, std::string& error) {
     const bool online = !o.onlineUrl.empty();
     if (!online) {
-        if (!o.room.empty() || o.side != 0 || !o.linkSpec.empty())
+        if (!o.room.empty() || o.side != 0 || !o.linkFaults.empty())
             return error = "--room, --side and --link go with --online", false;
         return true;
     }
@@ -175,7 +175,7 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!value(v) || (v != "1" && v != "2")) return error = "--side takes 1 or 2", false;
             o.side = v[0] - '0';
         } else if (arg == "--link") {
-            if (!value(o.linkSpec)) return false;
+            if (!value(o.linkFaults)) return false;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
             return true;

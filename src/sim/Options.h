@@ -40,7 +40,7 @@ struct SimOptions {
     std::string onlineUrl;
     std::string room;
     int side = 0;          // 1: the right-hand player, who creates the room; 2: the left-hand one
-    std::string linkSpec;  // a simulated bad link: "delay=MS,jitter=MS,drop=PCT,seed=S"
+    std::string linkFaults;  // a simulated bad link: "delay=MS,jitter=MS,drop=PCT,seed=S"
 };
 
 // False with a one-line message in error when the arguments are unusable.

@@ -1,4 +1,4 @@
-// The simulated bad link: its command-line spec, and how it holds back, reorders and drops.
+// The simulated bad link: its command-line form, and how it holds back, reorders and drops.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,13 +10,13 @@
 
 namespace {
 
-using online::LinkSpec;
+using online::LinkFaults;
 
 TEST(LinkSim, ReadsItsSpec) {
     struct Case {
         const char* text;
         bool ok;
-        LinkSpec spec;
+        LinkFaults faults;
     } cases[] = {
         {"", true, {0, 0, 0, 1}},
         {"delay=150,jitter=30,drop=10,seed=7", true, {150, 30, 10, 7}},
@@ -37,24 +37,24 @@ TEST(LinkSim, ReadsItsSpec) {
         {"delay=0x10", false, {}},
     };
     for (const Case& c : cases) {
-        LinkSpec spec;
+        LinkFaults faults;
         std::string error;
-        EXPECT_EQ(online::ParseLinkSpec(c.text, spec, error), c.ok) << c.text;
+        EXPECT_EQ(online::ParseLinkFaults(c.text, faults, error), c.ok) << c.text;
         EXPECT_EQ(error.empty(), c.ok) << c.text;
         if (!c.ok) continue;
-        EXPECT_EQ(spec.delayMs, c.spec.delayMs) << c.text;
-        EXPECT_EQ(spec.jitterMs, c.spec.jitterMs) << c.text;
-        EXPECT_EQ(spec.dropPercent, c.spec.dropPercent) << c.text;
-        EXPECT_EQ(spec.seed, c.spec.seed) << c.text;
+        EXPECT_EQ(faults.delayMs, c.faults.delayMs) << c.text;
+        EXPECT_EQ(faults.jitterMs, c.faults.jitterMs) << c.text;
+        EXPECT_EQ(faults.dropPercent, c.faults.dropPercent) << c.text;
+        EXPECT_EQ(faults.seed, c.faults.seed) << c.text;
     }
 }
 
 // Sends 1000 numbered messages at once and notes when each comes out.
-std::vector<std::pair<std::uint32_t, int>> Through(const LinkSpec& spec) {
+std::vector<std::pair<std::uint32_t, int>> Through(const LinkFaults& faults) {
     std::uint32_t now = 1000;
     MemoryLink a(now), b(now);
     MemoryLink::Join(a, b);
-    online::LinkSim link(a, spec, [&now] { return now; });
+    online::LinkSim link(a, faults, [&now] { return now; });
     for (int i = 0; i < 1000; ++i) {
         const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)};
         link.Send(bytes, 2);

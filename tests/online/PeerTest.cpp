@@ -18,7 +18,7 @@
 
 namespace {
 
-using online::LinkSpec;
+using online::LinkFaults;
 using online::Peer;
 
 constexpr std::uint32_t kLastPass = 1200;
@@ -26,12 +26,12 @@ constexpr std::uint32_t kLastPass = 1200;
 class Match {
 public:
     using Adjust = std::function<void(int side, online::PeerConfig&)>;
-    Match(const LinkSpec& one, const LinkSpec& two, const Adjust& adjust = nullptr)
+    Match(const LinkFaults& one, const LinkFaults& two, const Adjust& adjust = nullptr)
         : wires_{MemoryLink(now), MemoryLink(now)} {
         MemoryLink::Join(wires_[0], wires_[1]);
-        const LinkSpec specs[2] = {one, two};
+        const LinkFaults faults[2] = {one, two};
         for (int side = 0; side < 2; ++side) {
-            links_[side] = std::make_unique<online::LinkSim>(wires_[side], specs[side], [this] { return now; });
+            links_[side] = std::make_unique<online::LinkSim>(wires_[side], faults[side], [this] { return now; });
             online::PeerConfig c;
             c.side = static_cast<online::Side>(side);
             c.delay = side == 0 ? 2 : 5;  // side Two takes side One's
@@ -111,7 +111,7 @@ void ExpectSameFinals(Match& m) {
 TEST(Peer, BothSidesFinishWithTheSameFinalPassesOverBadLinks) {
     struct Case {
         const char* name;
-        LinkSpec one, two;  // each side's sending
+        LinkFaults one, two;  // each side's sending
         std::uint32_t stallMs;  // the link holds everything both ways from 3 s for this long
         int fewestTripMs, mostTripMs;
         std::uint64_t mostBytesPerSecond;  // sent by one side
