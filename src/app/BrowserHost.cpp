@@ -15,6 +15,7 @@
 #include "app/PageTest.h"
 #include "app/PageTrace.h"
 #include "app/RelayLink.h"
+#include "online/RoomCode.h"
 #include "base/MatchState.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -207,8 +208,8 @@ enum class PageOnlineAnswer : int {
 extern "C" EMSCRIPTEN_KEEPALIVE int zorble_online_start(int host) {
     PageOnlineAnswer answer = PageOnlineAnswer::Started;
     const std::string room =
-        host ? RelayLink::NewRoomCode((std::uint64_t{plat::FreshSeed()} << 32) | plat::FreshSeed())
-             : RelayLink::RoomCode(TakenString(JsRoomAsked()));
+        host ? online::NewRoomCode((std::uint64_t{plat::FreshSeed()} << 32) | plat::FreshSeed())
+             : online::RoomCode(TakenString(JsRoomAsked()));
     if (g_watching || TestMode::On() || !g_System || g_onlineMatch || g_online.match || SceneState != Scene::Title ||
         g_settingsScreen.IsOpen() || g_howToPlay.IsOpen())
         answer = PageOnlineAnswer::NotNow;

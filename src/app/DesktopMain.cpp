@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/RelayLink.h"
+#include "online/RoomCode.h"
 #include "app/SmallFile.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -54,7 +55,7 @@ int PlayOnline(const OnlineAsk& ask) {
     const bool host = ask.role == OnlineAsk::Role::Host;
     // Six letters from the system's randomness: unguessable enough for a room that lives as long
     // as its creator waits.
-    g_onlineRoom = host ? RelayLink::NewRoomCode((std::uint64_t{plat::FreshSeed()} << 32) | plat::FreshSeed()) : ask.code;
+    g_onlineRoom = host ? online::NewRoomCode((std::uint64_t{plat::FreshSeed()} << 32) | plat::FreshSeed()) : ask.code;
     // Also on the terminal, for a player who started the game from one.
     if (host) std::printf("zorble: room %s on %s\n", g_onlineRoom.c_str(), plat::TheSettings().Relay());
     std::fflush(stdout);

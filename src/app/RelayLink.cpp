@@ -1,10 +1,10 @@
 #include "app/RelayLink.h"
 
+#include "online/RoomCode.h"
 #include "platform/Net.h"
 
 namespace {
 
-constexpr std::size_t kCodeLetters = 6;
 constexpr std::size_t kMaxWords = 64;   // the relay's longest line is far shorter
 constexpr std::size_t kMaxReason = 32;
 
@@ -23,7 +23,7 @@ bool IsReason(const std::string& reason) {
 }  // namespace
 
 RelayLink::RelayLink(const std::string& url, const std::string& code, Role role) {
-    const std::string room = RoomCode(code);
+    const std::string room = online::RoomCode(code);
     if (room.empty()) {
         End(Status::Refused, "bad-code");
         return;
@@ -38,22 +38,6 @@ RelayLink::RelayLink(const std::string& url, const std::string& code, Role role)
 
 RelayLink::~RelayLink() {
     if (socket_ != 0) plat::net::Close(socket_);
-}
-
-std::string RelayLink::RoomCode(const std::string& code) {
-    if (code.size() != kCodeLetters) return "";
-    std::string room = code;
-    for (char& c : room) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c < 'A' || c > 'Z') return "";
-    }
-    return room;
-}
-
-std::string RelayLink::NewRoomCode(std::uint64_t bits) {
-    std::string code;
-    for (std::size_t i = 0; i < kCodeLetters; ++i, bits /= 26) code += static_cast<char>('A' + bits % 26);
-    return code;
 }
 
 online::Transport::Status RelayLink::Poll() {

@@ -25,10 +25,6 @@ public:
     bool Send(const std::uint8_t* bytes, std::size_t size) override;
     bool Receive(std::vector<std::uint8_t>& message) override;
 
-    // The code in upper case, or "" when it is not six letters A to Z.
-    static std::string RoomCode(const std::string& code);
-    // A fresh room's code from 64 random bits (the system's, so that it cannot be guessed).
-    static std::string NewRoomCode(std::uint64_t bits);
 
 private:
     void Hear(const std::vector<std::uint8_t>& text);

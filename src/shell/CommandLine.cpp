@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "online/RoomCode.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
 
@@ -37,16 +38,6 @@ constexpr const char* kUsage =
 const char* g_replay = "";
 OnlineAsk g_online;
 
-// Six letters, either case.
-bool TakeRoomCode(const char* text, std::string& code) {
-    code = text;
-    if (code.size() != 6) return false;
-    for (char& c : code) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c < 'A' || c > 'Z') return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -81,7 +72,8 @@ Launch ReadCommandLine(int argc, char** argv) {
         } else if (std::strcmp(arg, "--host") == 0) {
             g_online.role = OnlineAsk::Role::Host;
         } else if (std::strcmp(arg, "--join") == 0) {
-            if (i + 1 >= argc || !TakeRoomCode(argv[i + 1], g_online.code)) {
+            g_online.code = i + 1 < argc ? online::RoomCode(argv[i + 1]) : "";
+            if (g_online.code.empty()) {
                 std::fputs("zorble: --join takes the room's code, six letters\n", stderr);
                 return Launch::Unusable;
             }

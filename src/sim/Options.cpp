@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "online/RoomCode.h"
 #include "platform/core/ScriptKeys.h"
 
 namespace {
@@ -79,15 +80,6 @@ bool ParseScript(const std::string& text, std::vector<KeyAction>& out, std::stri
     return true;
 }
 
-// Six letters, read out over a call; lower case is the same code.
-bool RoomCode(std::string& code) {
-    if (code.size() != 6) return false;
-    for (char& c : code) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c < 'A' || c > 'Z') return false;
-    }
-    return true;
-}
 
 // An online side plays a match from its start, in real time, one line per final pass.
 static bool OnlineFits(const SimOptions& o, std::string& error) {
@@ -170,7 +162,7 @@ bool ParseArgs(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!value(o.onlineUrl) || o.onlineUrl.rfind("ws://", 0) != 0)
                 return error = "--online takes the relay's address, ws://HOST:PORT/", false;
         } else if (arg == "--room") {
-            if (!value(o.room) || !RoomCode(o.room)) return error = "--room takes six letters A-Z", false;
+            if (!value(o.room) || (o.room = online::RoomCode(o.room)).empty()) return error = "--room takes six letters A-Z", false;
         } else if (arg == "--side") {
             if (!value(v) || (v != "1" && v != "2")) return error = "--side takes 1 or 2", false;
             o.side = v[0] - '0';

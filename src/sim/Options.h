@@ -46,9 +46,6 @@ struct SimOptions {
 // False with a one-line message in error when the arguments are unusable.
 bool ParseArgs(int argc, char** argv, SimOptions& out, std::string& error);
 
-// A room code as the relay takes it (upper case); false when it is not six letters.
-bool RoomCode(std::string& code);
-
 // The game never quits by itself: without --passes and without a key pressed, a run would
 // never end.
 bool HasStoppingPoint(const SimOptions& options);  // an online match always ends
