@@ -42,7 +42,6 @@ bool RunOnline(OnlineMatch& match) {
             } else if (match.Now() == OnlineMatch::Stage::Meeting) {
                 g_onlineScreen.DrawMeeting(match, g_onlineRoom);
             }
-            if (g_onlineObserver.frame) g_onlineObserver.frame();
             ShowCaption();
             return true;
         }

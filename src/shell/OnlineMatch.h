@@ -15,7 +15,6 @@ struct OnlineObserver {
     void (*started)() = nullptr;                              // the match's start state is set
     void (*played)(std::uint32_t pass, int slot) = nullptr;   // a pass was just played (again)
     void (*final)(std::uint32_t pass, int slot) = nullptr;    // that pass's last play stands
-    void (*frame)() = nullptr;  // a displayed frame of the online match went by (its picture or the meeting's)
 };
 extern OnlineObserver g_onlineObserver;
 
@@ -71,7 +70,6 @@ public:
     const char* RefusedWhy() const { return link_.Why(); }
     // Whether the match itself had begun when it ended early.
     bool Begun() const { return begun_; }
-    const online::Peer& Link() const { return peer_; }
 
     // The rollback's side.
     void Begin(std::uint32_t seed) override;
