@@ -237,7 +237,8 @@
   // the match is under way.
   function followOnline() {
     if (roomAsked !== null && goOnline(false, roomAsked.toUpperCase()) !== 0) roomAsked = null;
-    if (!online.hidden && !invite.hidden && game._zorble_online_stage() !== 0) online.hidden = true;
+    // A game being made afresh (after the last one ended) has no exports yet.
+    if (!online.hidden && !invite.hidden && game.asm && game._zorble_online_stage() !== 0) online.hidden = true;
   }
 
   // --- keys (in the test mode the URL's key script plays instead) --------------------------
