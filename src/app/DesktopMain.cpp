@@ -18,6 +18,10 @@
 #include "shell/ReplayWatch.h"
 #include "shell/SettingsScreen.h"
 
+#ifdef _WIN32
+#include "platform/win/SystemPlaces.h"
+#endif
+
 namespace {
 
 // zorble --replay FILE: the replay watched in the window, then the program ends. Nothing of
@@ -74,6 +78,9 @@ int PlayOnline(const OnlineAsk& ask) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    plat::win::Utf8Arguments(argc, argv);
+#endif
     switch (ReadCommandLine(argc, argv)) {
         case Launch::Done: return 0;
         case Launch::Unusable: return 2;

@@ -84,6 +84,9 @@ Run g_run;
 
 std::string Absolute(const std::string& path) {
     if (path.empty() || path == "-" || path[0] == '/') return path;
+#ifdef _WIN32
+    if (path[0] == '\\' || (path.size() > 1 && path[1] == ':')) return path;
+#endif
     char cwd[PATH_MAX];
     if (!getcwd(cwd, sizeof cwd)) return path;
     return std::string(cwd) + "/" + path;

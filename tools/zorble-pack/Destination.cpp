@@ -1,16 +1,24 @@
 #include "Destination.h"
 
 #include <fcntl.h>
+#ifdef __linux__
 #include <linux/openat2.h>
+#endif
 #include <sys/random.h>
 #include <sys/stat.h>
+#ifdef __linux__
 #include <sys/syscall.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+
+#ifndef NAME_MAX
+#define NAME_MAX 255
+#endif
 
 namespace {
 

@@ -18,6 +18,10 @@
 #include "archive/OpenArchive.h"
 #include "archive/PrintableName.h"
 
+#ifdef _WIN32
+#include "platform/win/SystemPlaces.h"
+#endif
+
 #ifndef ZORBLE_KEY_STRING
 #define ZORBLE_KEY_STRING "Quenbric"
 #endif
@@ -343,6 +347,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    plat::win::Utf8Arguments(argc, argv);
+#endif
     // The one place where running out of memory ends the tool: a message, not an abort.
     try {
         return Run(argc, argv);

@@ -1,6 +1,10 @@
 #include "platform/baked/BakedGlyphSource.h"
 
+#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <cstdio>
+#endif
 #include <zlib.h>
 
 #include <memory>
@@ -52,7 +56,11 @@ std::unique_ptr<GlyphSource> OpenGlyphSource(const char*, int size, bool edge) {
     int font = Book().Find(size, edge);
     if (font < 0) {
         // A font the game makes was left out of the baking: its text would be missing.
+#ifdef __EMSCRIPTEN__
         emscripten_log(EM_LOG_ERROR, "no baked glyphs for a %d px font%s", size, edge ? " with an edge" : "");
+#else
+        std::fprintf(stderr, "zorble: no baked glyphs for a %d px font%s\n", size, edge ? " with an edge" : "");
+#endif
         return nullptr;
     }
     return std::make_unique<BakedGlyphSource>(Book(), font);

@@ -5,6 +5,10 @@
 #include <string>
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include "platform/win/SystemPlaces.h"
+#endif
+
 namespace plat::detail {
 
 namespace {
@@ -19,12 +23,16 @@ bool HoldsData(const std::string& dir) {
 }
 
 std::string ExecutableFolder() {
+#ifdef _WIN32
+    return plat::win::ExecutableFolder();
+#else
     char path[4096];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return {};
     std::string exe(path, static_cast<std::size_t>(n));
     std::size_t slash = exe.rfind('/');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+#endif
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include "platform/win/SystemPlaces.h"
+#endif
+
 namespace plat::detail {
 
 namespace {
@@ -27,11 +31,16 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 }  // namespace
 
 std::string GameFolder(const char* xdgVariable, const char* underHome) {
+#ifdef _WIN32
+    (void)xdgVariable, (void)underHome;  // settings and records both under the roaming folder
+    return plat::win::AppDataFolder("zorble");
+#else
     const char* xdg = std::getenv(xdgVariable);
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/zorble";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return std::string(home) + "/" + underHome + "/zorble";
     return {};
+#endif
 }
 
 int MakeFolder(const std::string& folder, int depth) {

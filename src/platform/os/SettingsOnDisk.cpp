@@ -9,6 +9,10 @@
 
 #include "platform/os/SettingsFile.h"
 
+#ifdef _WIN32
+#include "platform/win/SystemPlaces.h"
+#endif
+
 namespace plat {
 
 namespace {
@@ -36,11 +40,15 @@ RunChoice<bool> g_runFullscreen;
 
 // Japanese where the system speaks it, English everywhere else.
 Language SystemLanguage() {
+#ifdef _WIN32
+    return plat::win::SpeaksJapanese() ? Language::Japanese : Language::English;
+#else
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (value && *value) return std::strncmp(value, "ja", 2) == 0 ? Language::Japanese : Language::English;
     }
     return Language::English;
+#endif
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "platform/Audio.h"
 
 #include <SDL_mixer.h>
+#ifdef __linux__
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 
@@ -38,6 +40,7 @@ int g_channels = 0;
 std::vector<Sound>& g_sounds = *new std::vector<Sound>;
 Mix_Music* g_playing = nullptr;
 
+#ifdef __linux__
 void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // ALSA's library writes its own failures (no sound card) to stderr; SDL reports them to us
@@ -51,6 +54,9 @@ void QuietenAlsa() {
     auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (set) set(IgnoreAlsa);
 }
+#else
+void QuietenAlsa() {}
+#endif
 
 bool TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
