@@ -3,7 +3,9 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#ifndef ZORBLE_BAKED_TEXT  // the Windows build draws the glyphs Linux baked
 #include <SDL_ttf.h>
+#endif
 
 #include <chrono>
 #include <memory>
@@ -53,9 +55,12 @@ int FailSdl(const char* what) {
 
 // Without a Wayland or X display, SDL would probe Wayland (whose library complains on
 // stderr) and then fall back to an invisible driver: try only the console's own display.
+// Windows has one display driver, always there.
 void ChooseVideoDriver() {
+#ifdef __linux__
     if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_DISPLAY")) return;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "kmsdrm");
+#endif
 }
 
 // SDL falls back to an invisible driver when no display can be reached; only the user may
@@ -241,10 +246,12 @@ int InitKit() {
     if (!session.renderer) session.renderer = MakeSoftwareRenderer(session.window);
     if (!session.renderer) return FailSdl("cannot draw in the window");
     detail::ApplyWindowMode();
+#ifndef ZORBLE_BAKED_TEXT
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         std::fprintf(stderr, "zorble: cannot start the font renderer: %s\n", TTF_GetError());
         return -1;
     }
+#endif
     if (ChoosePainter(session) != 0) return -1;
     ClearScreen();  // the window itself is shown with the first picture drawn (Present)
     g_pacer.Start(RefreshRate(session.window));
