@@ -61,6 +61,13 @@ bool PathAt(int dirfd, const char* rel, std::wstring& out) {
     for (wchar_t& c : w) {
         if (c == L'/') c = L'\\';
     }
+    // The data's folders come spelt as on Unix, the current folder's drive as the first name
+    // ("/Z:/game/data.dat"): the drive itself, as "\\Z:" never is a place on Windows.
+    if (w.size() >= 3 && w[0] == L'\\' && w[2] == L':' && ((w[1] | 0x20) >= L'a' && (w[1] | 0x20) <= L'z') &&
+        (w.size() == 3 || w[3] == L'\\')) {
+        w.erase(0, 1);
+        if (w.size() == 2) w += L'\\';
+    }
     if (dirfd == ZW_AT_FDCWD || IsAbsolute(w)) {
         out = std::move(w);
         return true;
