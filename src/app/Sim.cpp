@@ -26,6 +26,10 @@
 #include "shell/GameMain.h"
 #include "shell/SettingsScreen.h"
 
+#ifdef _WIN32
+#include "platform/win/SystemPlaces.h"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -238,10 +242,18 @@ int SimMain(int argc, char** argv) {
     if (!r.opt.recordsDir.empty()) plat::offscreen::SetRecordsFolder(Absolute(r.opt.recordsDir));
     if (!r.opt.shots.empty() || r.opt.shotEvery > 0) {
         std::error_code ec;
-        std::filesystem::create_directories(r.opt.shotDir, ec);
+        // The folder's name is UTF-8 wherever the program runs, Windows included.
+        const std::string& dir = r.opt.shotDir;
+        std::filesystem::create_directories(std::u8string(dir.begin(), dir.end()), ec);
     }
 
-    std::string dataDir = r.opt.dataDir.empty() ? std::string(ZORBLE_BUILD_DATA_DIR) : r.opt.dataDir;
+#ifdef _WIN32
+    // The data a Windows build ships lie beside the program, wherever it was put.
+    const std::string builtData = plat::win::ExecutableFolder();
+#else
+    const std::string builtData = ZORBLE_BUILD_DATA_DIR;
+#endif
+    std::string dataDir = r.opt.dataDir.empty() ? builtData : r.opt.dataDir;
     if (chdir(dataDir.c_str()) != 0) {
         std::fprintf(stderr, "zorble-sim: no such data folder %s\n", dataDir.c_str());
         return 2;
