@@ -4,8 +4,8 @@
 # Cases: clean, slow (50 ms each way), lossy (150 ± 30 ms, 10 % of messages dropped), stall (one
 # side stops for 2 s mid-match): both sides end the match with the same trace and replay, and
 # the replay plays back to that trace. desync (one side's game is disturbed), killed (one side
-# dies), relay-stopped: both sides that are left end with status 1 and say why. browser: side 2 is
-# SIM2 (node zorble-sim.js), a clean match otherwise.
+# dies), relay-stopped: both sides that are left end with status 1 and say why. browser, windows: side 2 is
+# SIM2 (node zorble-sim.js, or wine.sh zorble-sim.exe), a clean match otherwise.
 set -u
 case=$1 sim=$2 relay=$3 dir=$4
 shift 4
@@ -30,7 +30,7 @@ awk 'BEGIN { for (p = 210; p < 3800; p += 41 + (p * 5) % 19) printf "%d +LSHIFT\
 
 link1= link2= fps=240 env2=
 case $case in
-clean | browser) ;;
+clean | browser | windows) ;;
 slow) link1=delay=50 link2=delay=50 ;;
 lossy) link1=delay=150,jitter=30,drop=10,seed=1 link2=delay=150,jitter=30,drop=10,seed=2 fps=60 ;;
 stall | killed | relay-stopped) ;;
@@ -57,7 +57,7 @@ wait $p1 $p2
 rc1=$(cat rc1 2>/dev/null) rc2=$(cat rc2 2>/dev/null)
 
 case $case in
-clean | slow | lossy | stall | browser)
+clean | slow | lossy | stall | browser | windows)
     [ "$rc1" = 0 ] && [ "$rc2" = 0 ] || fail "exit $rc1 and $rc2"
     cmp -s t1 t2 || fail "the two sides' traces differ"
     cmp -s r1 r2 || fail "the two sides' replays differ"
