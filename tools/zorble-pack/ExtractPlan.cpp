@@ -2,6 +2,10 @@
 
 #include "archive/ArchiveFile.h"
 
+#ifdef _WIN32
+#include "WindowsNames.h"
+#endif
+
 using namespace arc;
 
 ArchiveStatus ExtractPlan::Reach(const std::string& folder, Reached& out) {
@@ -46,7 +50,7 @@ const char* ExtractPlan::Make(const OpenArchive& archive, const std::string& arc
     const Destination::Limits limits = Destination::LimitsOf(dest);
     std::uint64_t total = 0;
     ArchiveStatus bad = ArchiveStatus::Ok;
-    const char* tooLong = nullptr;
+    const char* refused = nullptr;
     ArchiveStatus s = archive.ForEachFile([&](const std::string& p, const ArchiveEntry& e) {
         std::size_t slash = p.rfind('/');
         Reached in;
@@ -62,7 +66,13 @@ const char* ExtractPlan::Make(const OpenArchive& archive, const std::string& arc
         }
         if (!in.found || bad == ArchiveStatus::NotFound) bad = ArchiveStatus::Ok;
         if (bad != ArchiveStatus::Ok) return false;
-        if ((tooLong = TooLong(p, limits, dest.size()))) {
+#ifdef _WIN32
+        if ((refused = WindowsNames::Refusal(p))) {
+            what = archiveName + ": " + p;
+            return false;
+        }
+#endif
+        if ((refused = TooLong(p, limits, dest.size()))) {
             what = dest + "/" + p;
             return false;
         }
@@ -71,7 +81,7 @@ const char* ExtractPlan::Make(const OpenArchive& archive, const std::string& arc
         files_.push_back({p, e});
         return total <= maxOutput;
     });
-    if (tooLong) return tooLong;
+    if (refused) return refused;
     if (s == ArchiveStatus::Ok) s = bad;
     what = archiveName;
     if (s != ArchiveStatus::Ok) return StatusText(s);

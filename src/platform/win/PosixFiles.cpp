@@ -31,15 +31,15 @@ int Fail(int error) {
 
 int FailWin32() { return Fail(ErrnoOfLastError()); }
 
+// From a root or a drive's root. "C:x" is no way out of a folder: it names "x" in drive C's
+// current folder, and beneath a folder it is one more name there.
 bool IsAbsolute(const std::wstring& p) {
-    return (!p.empty() && (p[0] == L'\\' || p[0] == L'/')) || (p.size() >= 2 && p[1] == L':');
+    return (!p.empty() && (p[0] == L'\\' || p[0] == L'/')) ||
+           (p.size() >= 3 && p[1] == L':' && (p[2] == L'\\' || p[2] == L'/'));
 }
 
-// The folder an open descriptor holds, as \\?\ path: names joined to it are taken as they are,
-// never as devices (CON), drive letters or with their trailing dots and spaces dropped.
-bool FolderOf(int fd, std::wstring& out) {
-    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    if (h == INVALID_HANDLE_VALUE) return Fail(EBADF), false;
+// Where an open file lies, links followed, as a \\?\ path.
+bool FinalPathOf(HANDLE h, std::wstring& out) {
     DWORD size = MAX_PATH;
     for (;;) {
         out.resize(size);
@@ -51,6 +51,14 @@ bool FolderOf(int fd, std::wstring& out) {
         }
         size = n + 1;
     }
+}
+
+// The folder an open descriptor holds, as \\?\ path: names joined to it are taken as they are,
+// never as devices (CON), drive letters or with their trailing dots and spaces dropped.
+bool FolderOf(int fd, std::wstring& out) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE) return Fail(EBADF), false;
+    return FinalPathOf(h, out);
 }
 
 // The path `rel` names from the folder open as `dirfd`. A ".." is refused: what is opened by
@@ -80,7 +88,7 @@ bool PathAt(int dirfd, const char* rel, std::wstring& out) {
         std::wstring part = w.substr(i, j - i);
         if (part.empty() || part == L".") continue;
         if (part == L"..") return Fail(EACCES), false;
-        out += L'\\';
+        if (out.back() != L'\\') out += L'\\';  // a drive's root ends in one already
         out += part;
     }
     return true;
@@ -94,6 +102,15 @@ bool IsLink(HANDLE h) {
     FILE_ATTRIBUTE_TAG_INFO tag{};
     if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag)) return false;
     return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(tag.ReparseTag);
+}
+
+// Wine shows a Unix symbolic link as what it leads to, with no reparse point: a file opened
+// by its full \\?\ name must still be found there.
+bool LeadsElsewhere(HANDLE h, const std::wstring& path) {
+    std::wstring final;
+    if (path.rfind(L"\\\\?\\", 0) != 0 || !FinalPathOf(h, final)) return false;
+    return CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), path.c_str(),
+                                static_cast<int>(path.size()), TRUE) != CSTR_EQUAL;
 }
 
 HANDLE OpenHandle(const std::wstring& path, DWORD access, DWORD disposition, bool noFollow, bool folder) {
@@ -168,7 +185,7 @@ int OpenPath(const std::wstring& path, int flags) {
     int error = 0;
     if (!GetFileInformationByHandle(h, &info)) {
         if (folder) error = ENOTDIR;  // a device is no folder; any other file is read as it is
-    } else if (noFollow && IsLink(h)) {
+    } else if (noFollow && (IsLink(h) || LeadsElsewhere(h, path))) {
         error = ELOOP;
     } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         if (how != _O_RDONLY) error = EISDIR;
