@@ -83,18 +83,47 @@ void SetIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-// A GPU renderer on a software rasteriser: Mesa's llvmpipe, softpipe or swrast, as on a
-// virtual machine or a remote desktop.
-bool OnSoftwareRasteriser(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+// The current OpenGL context draws on a software rasteriser: Mesa's llvmpipe, softpipe or
+// swrast, as on a virtual machine or a remote desktop, or Windows' own GDI Generic.
+bool SoftwareGl() {
     constexpr unsigned kGlRenderer = 0x1F01;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     if (!name) return false;
     const char* text = reinterpret_cast<const char*>(name);
-    return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "swrast");
+    return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "swrast") ||
+           std::strstr(text, "GDI Generic");
+}
+
+#ifdef _WIN32
+// Direct3D names no rasteriser (Wine's claims a GeForce whatever draws underneath): the
+// machine's OpenGL, asked once through a hidden window of its own, tells.
+bool Direct3DOnSoftware() {
+    static const bool software = [] {
+        SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!probe) return false;
+        bool found = false;
+        if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+            found = SoftwareGl();
+            SDL_GL_DeleteContext(context);
+        }
+        SDL_DestroyWindow(probe);
+        return found;
+    }();
+    return software;
+}
+#endif
+
+// A GPU renderer on a software rasteriser.
+bool OnSoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (std::strncmp(info.name, "opengl", 6) == 0) return SoftwareGl();
+#ifdef _WIN32
+    if (std::strncmp(info.name, "direct3d", 8) == 0) return Direct3DOnSoftware();
+#endif
+    return false;
 }
 
 // SDL's own software renderer or a software rasteriser: our painter is faster.
