@@ -3,7 +3,8 @@
 # data.dat, draw calls included: the project's key scripts (one also under --sync-test 8), random
 # two-player matches played to the end on other seeds, display rates, clocks and languages, a run
 # with no keys at all, replays recorded by either and played by the other, frames saved as PNG,
-# and a trace and records kept under a folder named beyond ASCII.
+# a trace and records kept under a folder named beyond ASCII, and hostile scripts, replays and
+# data.dat refused (or played) alike.
 #
 #   tests/windows/same_trace.sh WINE_ZORBLE_SIM_EXE LINUX_ZORBLE_SIM LINUX_DATA_DIR KEYS...
 #
@@ -183,5 +184,42 @@ done
 diff -r "$work/records" "$home/records" >/dev/null ||
   fail "--records: the folders differ: $(diff -rq "$work/records" "$home/records" | head -3)"
 
+# --- hostile files: the same refusal (exit status) from both, and the same trace where a run
+# goes on; nothing hangs or crashes --------------------------------------------------------
+# same_exit NAME ARG...: both builds refuse alike, and neither with a crash's status.
+same_exit() {
+  local name=$1 linux_status
+  shift
+  run linux "$work/linux.jsonl" "$@"; linux_status=$status
+  run win "$work/win.jsonl" "$@"
+  (( linux_status == status )) || fail "$name: exit $linux_status on Linux, $status on Windows: $(head -c 200 "$work/stderr")"
+  (( status == 1 || status == 2 )) || fail "$name: exit $status, not a refusal"
+}
+h=$work/hostile
+mkdir -p "$h/folder" "$h/cut" "$h/flipped"
+head -c $((17 << 20)) /dev/zero | tr '\0' '#' >"$h/huge.keys"
+printf '2147483648 +Z\n' >"$h/bad-pass.keys"
+cp "$work/win.zrp" "$h/whole.zrp"
+head -c 100 "$h/whole.zrp" >"$h/cut.zrp"
+: >"$h/empty.zrp"
+# data.dat cut in half, and with a byte of its table flipped: refused or played without the
+# pictures it cannot read, but alike.
+head -c $(($(stat -c %s "$data/data.dat") / 2)) "$data/data.dat" >"$h/cut/data.dat"
+cp "$data/data.dat" "$h/flipped/data.dat"
+printf '\x5a' | dd of="$h/flipped/data.dat" bs=1 seek=$(($(stat -c %s "$data/data.dat") - 40)) conv=notrunc 2>/dev/null
+same_exit "a script that is a folder" --script "$h/folder"
+same_exit "a script that is missing" --script "$h/none.keys"
+same_exit "a script over 16 MiB" --script "$h/huge.keys"
+same_exit "a pass past a signed int" --script "$h/bad-pass.keys"
+same_exit "a replay cut short" --replay "$h/cut.zrp" --no-pixels
+same_exit "an empty replay" --replay "$h/empty.zrp" --no-pixels
+same_exit "a replay that is a folder" --replay "$h/folder" --no-pixels
+same_exit "a shot folder under a file" --passes 2 --shot 1 --shot-dir "$h/whole.zrp/shots"
+for d in cut flipped; do
+  linux_data=$data data=$h/$d
+  same "data.dat $d" --script "$plain" --passes 600 --trace-draws --no-pixels
+  data=$linux_data
+done
+
 (( failures == 0 )) || exit 1
-echo "zorble-sim.exe under Wine: every trace, replay and frame the same as on Linux"
+echo "zorble-sim.exe under Wine: every trace, replay, frame and refusal the same as on Linux"
