@@ -55,11 +55,15 @@ int FailSdl(const char* what) {
 
 // Without a Wayland or X display, SDL would probe Wayland (whose library complains on
 // stderr) and then fall back to an invisible driver: try only the console's own display.
-// Windows has one display driver, always there.
+// Windows has one display driver, always there; its window is measured in points, as on a
+// Linux desktop, and drawn at every pixel a high-density screen has.
 void ChooseVideoDriver() {
 #ifdef __linux__
     if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_DISPLAY")) return;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "kmsdrm");
+#elif defined(_WIN32)
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 #endif
 }
 
