@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/RelayLink.h"
@@ -53,9 +54,19 @@ int WatchReplay(const char* path) {
     return g_replayWatch.ExitStatus();
 }
 
-// zorble --host or --join CODE: the game starts with the online match's meeting; after it the
-// game goes on as ever.
-int PlayOnline(const OnlineAsk& ask) {
+// An online match and its way to the relay, kept until the loop is done with the match.
+struct OnlineSession {
+    OnlineSession(const std::string& room, bool host)
+        : relay(plat::TheSettings().Relay(), room, host ? RelayLink::Role::Create : RelayLink::Role::Join),
+          match(relay, OnlineMatch::ForPlayer(host)) {}
+    RelayLink relay;
+    OnlineMatch match;
+};
+std::unique_ptr<OnlineSession> g_session;
+
+// zorble --host or --join CODE, or the settings screen's Online entry: the online match's
+// meeting over the game under way (its data's checksum known by then).
+void StartOnline(const OnlineAsk& ask) {
     const bool host = ask.role == OnlineAsk::Role::Host;
     // Six letters from the system's randomness: unguessable enough for a room that lives as long
     // as its creator waits.
@@ -63,15 +74,21 @@ int PlayOnline(const OnlineAsk& ask) {
     // Also on the terminal, for a player who started the game from one.
     if (host) std::printf("zorble: room %s on %s\n", g_onlineRoom.c_str(), plat::TheSettings().Relay());
     std::fflush(stdout);
-    RelayLink relay(plat::TheSettings().Relay(), g_onlineRoom,
-                    host ? RelayLink::Role::Create : RelayLink::Role::Join);
-    if (GameStart() != 0) return -1;  // the data's checksum is known from here on
-    OnlineMatch match(relay, OnlineMatch::ForPlayer(host));
-    g_onlineMatch = &match;
+    g_session.reset();
+    g_session = std::make_unique<OnlineSession>(g_onlineRoom, host);
+    g_onlineMatch = &g_session->match;
+}
+
+// The game in the window; after an online match the game goes on as ever.
+int PlayInWindow(const OnlineAsk& ask) {
+    if (GameStart() != 0) return -1;
+    if (ask.role != OnlineAsk::Role::None) StartOnline(ask);
     while (GamePass()) {
+        if (!g_onlineMatch) g_session.reset();  // the loop let the match go
     }
     if (g_onlineMatch) g_onlineMatch->Leave();
     g_onlineMatch = nullptr;
+    g_session.reset();
     return GameFinish();
 }
 
@@ -92,7 +109,8 @@ int main(int argc, char** argv) {
     SettingsScreen::Enable();
     plat::detail::UseUserFolder(plat::detail::DesktopUserFolder());  // records and replays
     EnableMatchRecording(true);
-    int status = OnlineAsked().role != OnlineAsk::Role::None ? PlayOnline(OnlineAsked()) : GameMain();
+    SettingsScreen::OfferOnline(StartOnline);
+    int status = PlayInWindow(OnlineAsked());
     if (status == 0) plat::SaveSettings();  // the window's last size and place
     return status;
 }

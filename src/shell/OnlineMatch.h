@@ -9,6 +9,7 @@
 #include "base/ReplayTap.h"
 #include "online/Peer.h"
 #include "shell/GameSnapshot.h"
+#include "shell/OnlineUnderWay.h"
 
 // How the host watches the match (zorble-sim's trace). Slots are pass % online::kStateSlots.
 struct OnlineObserver {
@@ -111,7 +112,5 @@ private:
     bool ran_[online::kStateSlots] = {};  // the game ran in this slot's pass (not after its end)
 };
 
-// The match under way, if any (its host owns it); the loop runs it instead of the scenes.
-extern OnlineMatch* g_onlineMatch;
 // Its room's code, shown while waiting for the other player.
 extern std::string g_onlineRoom;

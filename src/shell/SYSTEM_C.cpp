@@ -138,7 +138,8 @@ int SYSTEM_C::UpdateComforts(bool& held) {
     held = true;
     if (g_howToPlay.Update()) return g_replayTap.Held(true), 0;
     if (g_resultRecords.Update()) return g_replayTap.Held(true), 0;  // a new record's name is being entered
-    switch (g_settingsScreen.Update()) {
+    const SettingsScreen::Outcome outcome = g_settingsScreen.Update();
+    switch (outcome) {
         case SettingsScreen::Outcome::Play: break;
         case SettingsScreen::Outcome::Held: return g_replayTap.Held(true), 0;  // the game holds still underneath
         case SettingsScreen::Outcome::Quit: return 1;
@@ -149,10 +150,13 @@ int SYSTEM_C::UpdateComforts(bool& held) {
             watchAsked = true;
             return 0;
         case SettingsScreen::Outcome::ToTitle:
+        case SettingsScreen::Outcome::Online:
             StopSe(BGM_001);
             StopSe(BGM_002);
             MatchAbandoned();
             ToTitle();
+            // The online match's meeting shows over the title, as after zorble --host.
+            if (outcome == SettingsScreen::Outcome::Online) g_settingsScreen.StartOnline();
             return 0;
     }
     held = false;

@@ -15,6 +15,7 @@
 #include "shell/FrameRateMeter.h"
 #include "base/Input.h"
 #include "shell/MenuHints.h"
+#include "shell/OnlineUnderWay.h"
 #include "base/Words.h"
 
 SettingsScreen g_settingsScreen;
@@ -25,11 +26,14 @@ constexpr int kShade = 190;    // how dark the game shows underneath
 constexpr int kTop = 120;
 constexpr int kRow = 42;
 constexpr int kTightRow = 38;  // with the Records entry, all still fit
+constexpr int kTightestRow = 35;  // with Records and Online
 constexpr int kLabelX = 110;
 constexpr int kValueX = 690;  // values end here
 
 
 bool Pressed(int key) { return KeyHold[key] == 1; }
+
+OnlineStarter g_onlineStarter = nullptr;
 
 std::uint32_t Yellow() { return plat::Colour(255, 255, 0); }
 std::uint32_t White() { return plat::Colour(255, 255, 255); }
@@ -38,6 +42,11 @@ std::uint32_t White() { return plat::Colour(255, 255, 255); }
 
 void SettingsScreen::Enable() { EnableComforts(); }
 bool SettingsScreen::Enabled() { return ComfortsEnabled(); }
+void SettingsScreen::OfferOnline(OnlineStarter start) { g_onlineStarter = start; }
+
+void SettingsScreen::StartOnline() const {
+    if (g_onlineStarter) g_onlineStarter(online_.Asked());
+}
 
 void SettingsScreen::Open() {
     open_ = true;
@@ -86,6 +95,14 @@ SettingsScreen::Outcome SettingsScreen::Update() {
         }
         return Outcome::Held;
     }
+    if (page_ == Page::Online) {
+        switch (online_.Update()) {
+            case OnlinePage::Step::Shown: break;
+            case OnlinePage::Step::Left: page_ = Page::Entries; break;
+            case OnlinePage::Step::Start: Close(); return Outcome::Online;
+        }
+        return Outcome::Held;
+    }
     if (page_ == Page::QuitAsked) return AskQuit();
     if (Pressed(KEY_ESCAPE)) {
         Close();
@@ -107,6 +124,10 @@ SettingsScreen::Outcome SettingsScreen::Update() {
             page_ = Page::Records;
             records_.Open();
             break;
+        case Online:
+            page_ = Page::Online;
+            online_.Open();
+            break;
         case ToTitle:
             Close();
             return Outcome::ToTitle;
@@ -119,7 +140,11 @@ SettingsScreen::Outcome SettingsScreen::Update() {
     return Outcome::Held;
 }
 
-bool SettingsScreen::Shown(int entry) { return entry != Records || plat::UserFilesAvailable(); }
+bool SettingsScreen::Shown(int entry) {
+    if (entry == Records) return plat::UserFilesAvailable();
+    if (entry == Online) return g_onlineStarter && !g_onlineMatch;
+    return true;
+}
 
 void SettingsScreen::Step(int step) {
     do cursor_ = (cursor_ + kEntries + step) % kEntries;
@@ -177,6 +202,7 @@ const char* SettingsScreen::Label(int entry) const {
         case Controls: return Say("操作方法", "Controls");
         case HowTo: return Say("遊び方", "How to play");
         case Records: return Say("記録", "Records");
+        case Online: return Say("オンライン対戦", "Online");
         case ToTitle: return Say("タイトルに戻る", "Back to title");
         case Quit: return Say("ゲームをやめる", "Quit");
         default: return "";
@@ -209,6 +235,7 @@ void SettingsScreen::Draw() {
     plat::SetBlend(plat::Blend::None, 255);
     const char* heading = page_ == Page::Controls  ? Say("操作方法", "Controls")
                           : page_ == Page::Records ? Say("記録", "Records")
+                          : page_ == Page::Online  ? Say("オンライン対戦", "Online")
                                                    : Say("設定", "Settings");
     plat::DrawText(400 - plat::TextWidth(heading, font_) / 2, 50, heading, Yellow(), font_);
     if (page_ == Page::Controls) {
@@ -219,6 +246,10 @@ void SettingsScreen::Draw() {
         records_.Draw(font_, smallFont_);
         return;
     }
+    if (page_ == Page::Online) {
+        online_.Draw(font_, smallFont_);
+        return;
+    }
     if (page_ == Page::QuitAsked) {
         DrawQuitAsked();
         return;
@@ -227,7 +258,8 @@ void SettingsScreen::Draw() {
         const char* muted = Say("(M: 消音中)", "(M: muted)");
         plat::DrawText(kValueX - plat::TextWidth(muted, font_), 50, muted, White(), font_);
     }
-    const int row = Shown(Records) ? kTightRow : kRow;
+    const int extra = Shown(Records) + Shown(Online);  // entries beyond the usual
+    const int row = extra == 0 ? kRow : extra == 1 ? kTightRow : kTightestRow;
     for (int e = 0, shown = 0; e < kEntries; ++e) {
         if (!Shown(e)) continue;
         std::uint32_t colour = e == cursor_ ? Yellow() : White();

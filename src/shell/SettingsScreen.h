@@ -2,6 +2,7 @@
 // underneath (no Update, sound paused) until Esc or Resume closes it.
 #pragma once
 #include "shell/ControlsScreen.h"
+#include "shell/OnlinePage.h"
 #include "shell/RecordsScreen.h"
 
 class SettingsScreen {
@@ -9,6 +10,8 @@ public:
     // The game's own window turns it on; zorble-sim only when asked, so its traces stay.
     static void Enable();
     static bool Enabled();
+    // A host that can play online offers it: the Online entry shows (never during an online match).
+    static void OfferOnline(OnlineStarter start);
 
     // What the shell does after the screen's pass.
     enum class Outcome {
@@ -17,6 +20,7 @@ public:
         ToTitle,  // the match is given up: the title, as after a finished game
         Quit,     // the player confirmed Quit
         Watch,    // a record's replay is to be watched (PickedReplay() holds it)
+        Online,   // the match is given up for an online one: StartOnline() asks the host
     };
 
     // Once per pass after the keys are sampled.
@@ -25,15 +29,16 @@ public:
     // The title menu's small words (the screen's own lettering).
     void DrawTitleHints(int level, int cursor);
     bool IsOpen() const { return open_; }
+    void StartOnline() const;
 
 private:
-    enum Entry { Resume, Music, Effects, Fullscreen, Scaling, Language, Flashing, Controls, HowTo, Records, ToTitle, Quit, kEntries };
-    enum class Page { Entries, Controls, Records, QuitAsked };
+    enum Entry { Resume, Music, Effects, Fullscreen, Scaling, Language, Flashing, Controls, HowTo, Records, Online, ToTitle, Quit, kEntries };
+    enum class Page { Entries, Controls, Records, Online, QuitAsked };
 
     void Open();
     void MakeFonts();
     void Close();
-    // Records shows only where the player's files are kept.
+    // Records shows only where the player's files are kept, Online only where a host offers it.
     static bool Shown(int entry);
     void Step(int step);  // the cursor to the next entry shown
     void Change(int step, bool wrap);  // left/right, or confirm (wraps round) on a value
@@ -50,6 +55,7 @@ private:
     int smallFont_ = -1;
     ControlsScreen controls_;
     RecordsScreen records_;
+    OnlinePage online_;
 };
 
 extern SettingsScreen g_settingsScreen;
