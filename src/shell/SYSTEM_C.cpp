@@ -155,8 +155,12 @@ int SYSTEM_C::UpdateComforts(bool& held) {
             StopSe(BGM_002);
             MatchAbandoned();
             ToTitle();
-            // The online match's meeting shows over the title, as after zorble --host.
-            if (outcome == SettingsScreen::Outcome::Online) g_settingsScreen.StartOnline();
+            if (outcome == SettingsScreen::Outcome::Online) {
+                // The meeting and the match draw at the brightness the title leaves: its
+                // fade-in, which the meeting holds still, must not start from black.
+                titleScene->fade = 256;
+                g_settingsScreen.StartOnline();
+            }
             return 0;
     }
     held = false;
