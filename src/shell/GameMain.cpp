@@ -35,7 +35,10 @@ bool RunOnline(OnlineMatch& match) {
         case OnlineMatch::Stage::Playing: {
             std::uint8_t down[256];
             plat::GetKeyStates(down);
-            if (match.Now() == OnlineMatch::Stage::Meeting && down[KEY_ESCAPE]) match.Leave();
+            if (match.Now() == OnlineMatch::Stage::Meeting && down[KEY_ESCAPE]) {
+                match.Leave();
+                KeyHold[KEY_ESCAPE] = 1;  // the Esc that left is not a fresh press on the title
+            }
             if (match.Frame()) {
                 match.Paint();
                 g_onlineScreen.DrawRoundTrip(match.RoundTripMs());

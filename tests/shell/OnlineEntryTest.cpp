@@ -1,5 +1,6 @@
 // The settings screen's Online entry in the game's own loop off-screen: there only where the
-// host offers online play, and Create or Join handing the host the room to meet in. Each run
+// host offers online play, and Create or Join handing the host the room to meet in; and the
+// meeting left with Esc giving the title back as it was. Each run
 // is a child process of its own, so that the screen and the settings start fresh.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,10 @@
 #include "shell/GameMain.h"
 #include "shell/SettingsScreen.h"
 #include "shell/HowToPlay.h"
+#include "shell/OnlineMatch.h"
+#include "shell/OnlineUnderWay.h"
+#include "base/Input.h"
+#include "online/Transport.h"
 
 namespace {
 
@@ -97,4 +102,44 @@ TEST(OnlineEntry, ThereOnlyWhenOfferedAndCreateOrAWholeCodeAsksTheHost) {
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, c.told);
     }
+}
+
+namespace {
+
+// A relay room no one else ever comes to.
+class EmptyRoom : public online::Transport {
+public:
+    Status Poll() override { return Status::Waiting; }
+    const char* Why() const override { return ""; }
+    bool Send(const std::uint8_t*, std::size_t) override { return true; }
+    bool Receive(std::vector<std::uint8_t>&) override { return false; }
+};
+
+}  // namespace
+
+TEST(OnlineEntry, TheEscThatLeavesTheMeetingOpensNoSettingsOverTheTitle) {
+    const std::string home = "/tmp/zorble-online-meeting-" + std::to_string(getpid());
+    std::filesystem::create_directories(home);
+    const ChildRun run = RunInChild(home, [&] {
+        std::filesystem::current_path(ZORBLE_BUILD_DATA_DIR);
+        plat::offscreen::SetPainting(false);
+        SettingsScreen::Enable();
+        if (GameStart() != 0) return 1;
+        EmptyRoom room;
+        OnlineMatch match(room, OnlineMatch::ForPlayer(true));
+        g_onlineMatch = &match;
+        for (int i = 0; i < 30; ++i) GamePass();
+        plat::offscreen::SetKey(KEY_ESCAPE, true);  // held a few passes, as a finger does
+        for (int i = 0; i < 4; ++i) GamePass();
+        plat::offscreen::SetKey(KEY_ESCAPE, false);
+        for (int i = 0; i < 30; ++i) GamePass();
+        std::fprintf(stderr, "%s%s%s", g_onlineMatch ? "meeting " : "", g_settingsScreen.IsOpen() ? "open" : "closed",
+                     SceneState == Scene::Title ? "" : " off the title");
+        g_onlineMatch = nullptr;
+        GameFinish();
+        return 0;
+    });
+    std::filesystem::remove_all(home);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "closed");
 }
