@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 cmake --preset asan -DZORBLE_PREBUILT_DATA="$(cd "$build" && pwd)" >/dev/null || exit 1
 
 (nice -n 10 cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 || exit 2
- nice -n 10 make --no-print-directory sanitized-suite JOBS="$jobs" >build-asan/suite.log 2>&1) &
+ nice -n 10 make --no-print-directory sanitized-suite JOBS="$jobs" >build-asan/suite.log 2>&1 || exit 3) &
 sanitized=$!
 
 failed=0
@@ -23,6 +23,6 @@ wait "$sanitized"
 case $? in
   0) cat build-asan/suite.log ;;
   2) echo "test: the sanitizer build failed:"; tail -n 40 build-asan/build.log; failed=1 ;;
-  *) echo "test: under the sanitizers:"; cat build-asan/suite.log; failed=1 ;;
+  *) echo "test: under the sanitizers:"; cat build-asan/suite.log; failed=1 ;;  # 3: a test failed
 esac
 exit $failed

@@ -16,13 +16,22 @@ fail() { echo "FAIL ($case): $*"; for f in e1 e2 relay.err; do [ -s $f ] && sed 
 
 "$relay" --listen 127.0.0.1:0 >relay.out 2>relay.err &
 relay_pid=$!
-trap 'kill $relay_pid $p1 $p2 2>/dev/null; wait 2>/dev/null' EXIT
+# Whatever is left is ended, and never waited for past a few seconds.
+finish() {
+  kill $relay_pid $p1 $p2 2>/dev/null
+  for _ in $(seq 50); do kill -0 $relay_pid $p1 $p2 2>/dev/null || break; sleep 0.1; done
+  kill -KILL $relay_pid $p1 $p2 2>/dev/null
+  wait 2>/dev/null
+}
+trap finish EXIT
 p1= p2=
 for _ in $(seq 50); do grep -q listening relay.out && break; sleep 0.1; done
 port=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\).*/\1/p' relay.out)
 [ -n "$port" ] || fail "the relay did not start"
 url=ws://127.0.0.1:$port/
-room=$(printf '%s' "$case" | md5sum | tr 0-9a-f A-P | cut -c1-6)
+# A room of this run's own: the release and sanitizer suites run these cases at the same time,
+# and a side is stopped or killed by its room.
+room=$(printf '%s %s' "$case" "$$" | md5sum | tr 0-9a-f A-P | cut -c1-6)
 
 # Each side swings now and then, the other side at other passes.
 awk 'BEGIN { for (p = 200; p < 3800; p += 37 + (p * 7) % 23) printf "%d +RSHIFT\n%d -RSHIFT\n", p, p + 3 }' >s1
@@ -49,7 +58,7 @@ sleep 0.3
 side 2 "$link2" "$env2" & p2=$!
 sleep 3
 case $case in
-stall) pkill -STOP -f -- "--side 2 --script s2" ; sleep 2; pkill -CONT -f -- "--side 2 --script s2" ;;
+stall) pkill -STOP -f -- "--room $room --side 2" ; sleep 2; pkill -CONT -f -- "--room $room --side 2" ;;
 killed) pkill -KILL -f -- "--room $room --side 2" ;;
 relay-stopped) kill -TERM $relay_pid ;;
 esac
