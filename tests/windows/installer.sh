@@ -28,15 +28,11 @@ version=${version%-setup.exe}
 zip=$build/zorble-$version-win64.zip
 [[ -f $zip ]] || { echo "FAIL: $zip is missing"; exit 1; }
 
-# A Wine of our own, gone afterwards. No display: a silent install shows nothing. No Mono or
-# Gecko: Wine would offer to download them.
-work=$(mktemp -d /tmp/zorble-installer.XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' USER='Jürgen'
-unset DISPLAY WAYLAND_DISPLAY
-cleanup() { wineserver -k >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-mkdir "$WINEPREFIX"
-if ! wineboot -i >/dev/null 2>&1 || ! wineserver -w; then
+# A Wine of our own, gone afterwards; a silent install shows nothing.
+. "$(dirname "$0")/wine-prefix.sh"
+wine_prefix installer
+export USER='Jürgen'
+if ! wine_boot; then
   echo "FAIL: wineboot could not make a Wine prefix"
   exit 1
 fi

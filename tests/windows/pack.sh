@@ -27,15 +27,12 @@ exe=$(cd "${exe%/*}" && pwd)/${exe##*/}
 lin=$(cd "${lin%/*}" && pwd)/${lin##*/}
 data=$(cd "${data%/*}" && pwd)/${data##*/}
 
-# A Wine of our own, gone afterwards; no Mono or Gecko offered, no display. Wine spells Unix
-# file names in the locale's character set: UTF-8, so that any name a Windows disk holds fits.
-work=$(mktemp -d /tmp/zorble-pack-win.XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-cleanup() { wineserver -k >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-mkdir "$WINEPREFIX"
-if ! wineboot -i >/dev/null 2>&1 || ! wineserver -w; then
+# A Wine of our own, gone afterwards. Wine spells Unix file names in the locale's character
+# set: UTF-8, so that any name a Windows disk holds fits.
+. "$(dirname "$0")/wine-prefix.sh"
+wine_prefix pack-win
+export LC_ALL=C.UTF-8
+if ! wine_boot; then
   echo "FAIL: wineboot could not make a Wine prefix"
   exit 1
 fi

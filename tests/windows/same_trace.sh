@@ -27,14 +27,10 @@ done
 data=${scripts[0]}
 scripts=("${scripts[@]:1}")
 
-# A Wine of our own, gone afterwards; no display, no Mono or Gecko to offer. Wine makes the
-# prefix while the Linux runs go ahead.
-work=$(mktemp -d /tmp/zorble-win-trace.XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-cleanup() { wineserver -k >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-mkdir "$WINEPREFIX"
+# A Wine of our own, gone afterwards, made while the Linux runs go ahead.
+. "$(dirname "$0")/wine-prefix.sh"
+wine_prefix win-trace
+export LC_ALL=C.UTF-8
 (wineserver -p && wineboot -i >/dev/null 2>&1) &
 booting=$!
 

@@ -206,6 +206,19 @@ int OpenPath(const std::wstring& path, int flags) {
 
 int CheckDone(BOOL ok) { return ok ? 0 : FailWin32(); }
 
+// A name handed back in the caller's buffer of `size` bytes, or in a fresh one when none is
+// given; `tooLong` when it does not fit.
+char* CopyOut(const std::string& utf8, char* buf, std::size_t size, int tooLong) {
+    if (!buf) {
+        buf = static_cast<char*>(std::malloc(utf8.size() + 1));
+        if (!buf) return errno = ENOMEM, nullptr;
+    } else if (utf8.size() + 1 > size) {
+        return errno = tooLong, nullptr;
+    }
+    std::memcpy(buf, utf8.c_str(), utf8.size() + 1);
+    return buf;
+}
+
 // Text read and written as it is: a trace written on Windows is byte for byte Linux's.
 __attribute__((constructor)) void BinaryStandardStreams() {
     _fmode = _O_BINARY;
@@ -308,14 +321,7 @@ char* zw_getcwd(char* buf, size_t size) {
     n = GetCurrentDirectoryW(n, w.data());
     std::string utf8;
     if (n == 0 || !Narrow(w.c_str(), n, utf8)) return errno = EIO, nullptr;
-    if (!buf) {
-        buf = static_cast<char*>(std::malloc(utf8.size() + 1));
-        if (!buf) return errno = ENOMEM, nullptr;
-    } else if (utf8.size() + 1 > size) {
-        return errno = ERANGE, nullptr;
-    }
-    std::memcpy(buf, utf8.c_str(), utf8.size() + 1);
-    return buf;
+    return CopyOut(utf8, buf, size, ERANGE);
 }
 
 // The file's final name, links followed, without the \\?\ Windows adds to it.
@@ -324,26 +330,15 @@ char* zw_realpath(const char* path, char* resolved) {
     if (!Wide(path, w)) return nullptr;
     HANDLE h = OpenHandle(w, FILE_READ_ATTRIBUTES, OPEN_EXISTING, false, false);
     if (h == INVALID_HANDLE_VALUE) return FailWin32(), nullptr;
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY);
-    if (fd < 0) return CloseHandle(h), errno = EMFILE, nullptr;
-    bool ok = FolderOf(fd, full);
-    _close(fd);
+    bool ok = FinalPathOf(h, full);
+    CloseHandle(h);
     if (!ok) return nullptr;
     if (full.rfind(L"\\\\?\\UNC\\", 0) == 0) full = L"\\\\" + full.substr(8);
     else if (full.rfind(L"\\\\?\\", 0) == 0) full = full.substr(4);
     std::string utf8;
     if (!Narrow(full.c_str(), full.size(), utf8)) return nullptr;
-    if (!resolved) {
-        resolved = static_cast<char*>(std::malloc(utf8.size() + 1));
-        if (!resolved) return errno = ENOMEM, nullptr;
-    } else if (utf8.size() + 1 > MAX_PATH) {
-        return errno = ENAMETOOLONG, nullptr;
-    }
-    std::memcpy(resolved, utf8.c_str(), utf8.size() + 1);
-    return resolved;
+    return CopyOut(utf8, resolved, MAX_PATH, ENAMETOOLONG);
 }
-
-ssize_t zw_readlink(const char*, char*, size_t) { return Fail(EINVAL); }
 
 // Reads at an offset; the descriptor's own position is not kept, and no caller relies on it.
 ssize_t zw_pread(int fd, void* buf, size_t count, long long offset) {

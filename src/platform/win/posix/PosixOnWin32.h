@@ -53,7 +53,6 @@ int zw_access(const char* path, int mode);
 int zw_chdir(const char* path);
 char* zw_getcwd(char* buf, size_t size);
 char* zw_realpath(const char* path, char* resolved);
-ssize_t zw_readlink(const char* path, char* buf, size_t size);
 ssize_t zw_pread(int fd, void* buf, size_t count, long long offset);
 int zw_fsync(int fd);
 long zw_pathconf(const char* path, int name);

@@ -14,7 +14,6 @@
 #define access zw_access
 #define chdir zw_chdir
 #define getcwd zw_getcwd
-#define readlink zw_readlink
 #define pread zw_pread
 #define fsync zw_fsync
 #define pathconf zw_pathconf
