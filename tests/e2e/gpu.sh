@@ -53,7 +53,13 @@ for _ in $(seq 25); do
     sleep 0.1
   done
 done
-shot gpu-match
+# Something passing over a score (a burst, a flying piece) can hide its outline for a moment: the match
+# is shot again a few times until both scores show.
+for _ in $(seq 5); do
+  shot gpu-match
+  [ "$(ink gpu-match 0 0 280 80)" -gt 50 ] && [ "$(ink gpu-match 520 0 280 80)" -gt 50 ] && break
+  sleep 0.5
+done
 close_and_expect_zero "$pid"
 if grep -q "painting in software" "$shots/gpu-stderr.txt"; then fail "the GPU painter was not used"; fi
 
