@@ -53,17 +53,37 @@
       if (this.gains) for (const k of ['music', 'effects']) this.gains[k].gain.value = v[k];
     },
     paused: false,
-    unlock() { const c = this.context(); if (c && c.state === 'suspended' && !this.paused) c.resume().catch(() => {}); },
+    unlock() {
+      this.decodeWaiting();
+      const c = this.context();
+      if (c && c.state === 'suspended' && !this.paused) c.resume().catch(() => {});
+    },
     pause(on) {
       this.paused = on;
       const c = this.ctx;
       if (c) (on ? c.suspend() : c.resume()).catch(() => {});
     },
+    // The game loads its sounds while it starts: they are decoded at the first key or click,
+    // or a second after the title shows, as opening the sound device holds the page up for a
+    // while (and a browser lets it sound only after a key or click anyway).
+    waiting: null,
     load(id, bytes, copies, music) {
-      const c = this.context();
       this.copies.set(id, copies);
       if (music) this.music.add(id);
-      if (!c) return;
+      if (!this.waiting) {
+        this.waiting = [];
+        requestAnimationFrame(() => setTimeout(() => this.decodeWaiting(), 1000));
+      }
+      this.waiting.push([id, bytes]);
+    },
+    decodeWaiting() {
+      const waiting = this.waiting || [];
+      this.waiting = null;
+      for (const [id, bytes] of waiting) this.decode(id, bytes);
+    },
+    decode(id, bytes) {
+      const c = this.context();
+      if (!c || !this.copies.has(id)) return;  // the game that loaded it has gone
       c.decodeAudioData(bytes.buffer).then((b) => {
         this.buffers.set(id, b);
         const loop = this.pending.get(id);
@@ -95,6 +115,7 @@
     reset() {
       for (const id of this.playing.keys()) this.stop(id);
       for (const m of [this.buffers, this.playing, this.copies, this.pending]) m.clear();
+      if (this.waiting) this.waiting.length = 0;
       this.music.clear();
       this.pause(false);
     },
@@ -338,29 +359,40 @@
     }
   }
 
-  // A tap on an entry of the title menu moves its cursor there by arrow presses, a few frames
-  // apart; a tap on the highlighted entry chooses it. The hidden entry stays hidden: it is
-  // reached only while its button is held, as with the keys.
-  const kMenuTop = 376, kEntryHeight = 75, kMenuLeft = 150, kMenuRight = 650;
-  let aim = null;  // { entry, presses, wait }
+  // A tap on an entry of the title menu or the settings screen moves its cursor there by arrow
+  // presses, a few frames apart; a tap on the highlighted entry chooses it (on a setting, the
+  // next value). The hidden entry stays hidden: it is reached only while its button is held,
+  // as with the keys.
+  const kMenuTop = 376, kEntryHeight = 75, kMenuLeft = 150, kMenuRight = 650, kSettingsLeft = 40, kSettingsRight = 760;
+  let aim = null;  // { entry, presses, wait, cursor: where the cursor is now, -1 when gone }
   const press = (code) => { hold('tap', code, true); hold('tap', code, false); };
+  const titleCursor = () => { const menu = game._zorble_title_menu(); return menu < 0 ? -1 : menu % 3; };
+  const settingsCursor = () => game._zorble_settings_cursor();
+  function tapEntry(entry, cursor, presses) {
+    if (entry === cursor()) press(USE.swing);
+    else aim = { entry, presses, wait: 0, cursor };
+  }
   screen.addEventListener('pointerdown', (e) => {
-    const menu = game && !testMode && e.pointerType === 'touch' ? game._zorble_title_menu() : -1;
-    if (menu < 0) return;
+    if (!game || testMode || e.pointerType !== 'touch') return;
     const box = screen.getBoundingClientRect();
     const x = ((e.clientX - box.left) * 800) / box.width, y = ((e.clientY - box.top) * 600) / box.height;
-    if (x < kMenuLeft || x > kMenuRight || y < kMenuTop) return;
-    const entry = Math.min(2, Math.floor((y - kMenuTop) / kEntryHeight)), level = Math.floor(menu / 3), cursor = menu % 3;
+    if (settingsCursor() >= 0) {
+      const row = game._zorble_settings_row_at(Math.floor(y));
+      if (row >= 0 && x >= kSettingsLeft && x <= kSettingsRight) tapEntry(row, settingsCursor, 16);
+      return;
+    }
+    const menu = game._zorble_title_menu();
+    if (menu < 0 || x < kMenuLeft || x > kMenuRight || y < kMenuTop) return;
+    const entry = Math.min(2, Math.floor((y - kMenuTop) / kEntryHeight)), level = Math.floor(menu / 3);
     const hiddenHeld = (holders.get(USE.hidden) || new Set()).size > 0;
-    if (entry === cursor) press(USE.swing);
-    else if (level > 0 || entry !== 1 || hiddenHeld) aim = { entry, presses: 3, wait: 0 };
+    if (entry === menu % 3 || level > 0 || entry !== 1 || hiddenHeld) tapEntry(entry, titleCursor, 3);
   });
   function aimCursor() {
-    const menu = aim && game ? game._zorble_title_menu() : -1;
-    if (menu < 0 || menu % 3 === aim.entry) { aim = null; return; }
+    const at = aim && game ? aim.cursor() : -1;
+    if (at < 0 || at === aim.entry) { aim = null; return; }
     if (aim.wait-- > 0) return;
     if (aim.presses-- <= 0) { aim = null; return; }
-    press(aim.entry < menu % 3 ? USE.up : USE.down);
+    press(aim.entry < at ? USE.up : USE.down);
     aim.wait = 3;
   }
 
@@ -447,6 +479,12 @@
       zorbleCanvas: screen,
       locateFile: (file, prefix) => prefix + ofBuild(file),
       wasmBinary: wasm || undefined,
+      // The code compiled while data.dat was still coming.
+      instantiateWasm: compiled ? (imports, ready) => {
+        compiled.then((m) => WebAssembly.instantiate(m, imports)).then((instance) => ready(instance),
+          () => say('The game could not start.'));
+        return {};
+      } : undefined,
       zorbleAudio: audio,
       zorbleWatch: !!replay,
       preRun: [() => {
@@ -475,7 +513,12 @@
   script.onerror = () => say('zorble.js could not be loaded.');
   document.body.appendChild(script);
   const dataFailure = {};
-  Promise.all([download(ofBuild('data.dat'), dataFailure), download(ofBuild('zorble.wasm'), {}), loaded])
+  let compiled = null;  // the game's code compiled, once its bytes are here
+  const code = download(ofBuild('zorble.wasm'), {}).then((bytes) => {
+    if (bytes && WebAssembly.compile) compiled = WebAssembly.compile(bytes);
+    return bytes;
+  });
+  Promise.all([download(ofBuild('data.dat'), dataFailure), code, loaded])
     .then(([bytes, code]) => {
       if (!bytes) {
         downloadNotice = 'data.dat could not be downloaded (' + dataFailure.reason + '): the game plays without its pictures and sounds.';
@@ -484,6 +527,9 @@
       data = bytes;
       wasm = code;  // without it the module downloads its code itself
       boot();
-      keepOffline([['data.dat', data, 'application/octet-stream'], ['zorble.wasm', wasm, 'application/wasm']]);
+      // Kept once the title runs: copying the large files into the store is slow work.
+      const idle = window.requestIdleCallback || ((f) => setTimeout(f, 1000));
+      idle(() => keepOffline([['data.dat', data, 'application/octet-stream'], ['zorble.wasm', wasm, 'application/wasm']]),
+           { timeout: 3000 });
     });
 })();

@@ -1,7 +1,8 @@
 // The browser build's figures for bench/README, in the system's Chromium, headless:
 //   sizes    download size of each file, as is and gzip -9'd
 //   start    navigation → the first frame with the title on the canvas, over several loads
-//   minute   intervals between passes over a busy two-player minute (both Shifts hammered)
+//   minute   intervals between passes over a busy two-player minute (both Shifts hammered),
+//            and each pass's own cost
 // Each pass puts its frame on the canvas once, so the page's putImageData calls are its passes:
 // they are timed with performance.now() inside the page; the game is not changed for this.
 // node bench/web/figures.js [BUILD_WEB_DIR] [--loads N] [--seconds S] [--only sizes|start|minute]
@@ -52,10 +53,22 @@ function watchFrames() {
       m.onRuntimeInitialized = function () { window.zorbleRuntimeAt = performance.now(); if (ready) ready.call(this); };
     },
   });
+  // The animation frame callback that puts a frame on the canvas is one pass of the game
+  // (update, paint, put): its cost, timed around the callback. The page's own callbacks
+  // (its controls) put nothing and are left out.
+  window.zorblePassCosts = [];
+  let puts = 0;
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => frame((t) => {
+    const from = performance.now(), before = puts;
+    callback(t);
+    if (puts !== before) window.zorblePassCosts.push(performance.now() - from);
+  });
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
     const r = put.call(this, image, ...rest);
     const now = performance.now();
+    ++puts;
     window.zorbleFrames.push(now);
     if (!window.zorbleFirstLit) {
       const d = image.data;
@@ -80,16 +93,17 @@ async function start(browser, base) {
   for (let i = 0; i < loads; ++i) {
     const page = await open(browser, base);
     rows.push(await page.evaluate(() => {
-      const entry = (n) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(n)) || {};
+      const entry = (n) => performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname.endsWith(n)) || {};
       return { title: window.zorbleFirstLit, data: entry('data.dat').responseEnd, wasm: entry('zorble.wasm').responseEnd,
-               runtime: window.zorbleRuntimeAt };
+               runtime: window.zorbleRuntimeAt, memory: window.Module && Module.HEAPU8 ? Module.HEAPU8.length : NaN };
     }));
     await page.close();
   }
   const med = (key) => quantile(ascending(rows.map((r) => r[key])), 0.5);
   const all = ascending(rows.map((r) => r.title));
   console.log(`navigation → title drawn, ${loads} loads: median ${ms(med('title'))} (min ${ms(all[0])}, max ${ms(all.at(-1))});` +
-              ` data.dat downloaded at ${ms(med('data'))}, zorble.wasm at ${ms(med('wasm'))}, module compiled at ${ms(med('runtime'))} (medians)`);
+              ` data.dat downloaded at ${ms(med('data'))}, zorble.wasm at ${ms(med('wasm'))}, module compiled at ${ms(med('runtime'))} (medians);` +
+              ` the game's memory ${(med('memory') / 1048576).toFixed(1)} MiB`);
 }
 
 async function tap(page, key) {
@@ -104,7 +118,7 @@ async function minute(browser, base) {
   await page.focus('#screen');
   for (const key of ['KeyZ', 'ArrowDown', 'KeyZ']) await tap(page, key);
   await sleep(1000);
-  const from = await page.evaluate(() => window.zorbleFrames.length);
+  const from = await page.evaluate(() => [window.zorbleFrames.length, window.zorblePassCosts.length]);
   // Both swords as fast as two players hammer them: a press every 50 ms, each side in turn.
   for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
     await page.keyboard.down('ShiftLeft');
@@ -114,7 +128,7 @@ async function minute(browser, base) {
     await sleep(25);
     await page.keyboard.up('ShiftRight');
   }
-  const times = await page.evaluate((k) => window.zorbleFrames.slice(k), from);
+  const [times, costs] = await page.evaluate((k) => [window.zorbleFrames.slice(k[0]), window.zorblePassCosts.slice(k[1])], from);
   await page.close();
   if (times.length < 2) {
     console.log(`busy two-player ${seconds} s: ${times.length} frame put on the canvas: the game did not run`);
@@ -126,6 +140,9 @@ async function minute(browser, base) {
   console.log(`busy two-player ${seconds} s: ${times.length} passes, ${(gaps.length / span).toFixed(1)} a second;` +
               ` interval median ${ms(quantile(gaps, 0.5))}, p99 ${ms(quantile(gaps, 0.99))}, max ${ms(gaps.at(-1))};` +
               ` over 20 ms: ${gaps.filter((g) => g > 20).length}`);
+  const cost = ascending(costs);
+  console.log(`  each pass's own cost (update, paint, put): median ${ms(quantile(cost, 0.5))}, p99 ${ms(quantile(cost, 0.99))},` +
+              ` max ${ms(cost.at(-1))}; over 5 ms: ${cost.filter((c) => c > 5).length} of ${cost.length}`);
 }
 
 async function main() {

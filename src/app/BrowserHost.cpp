@@ -196,6 +196,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zorble_title_menu() {
     return title->level * 3 + title->cursor;
 }
 
+// The settings screen's entries while they show: the highlighted entry's row, and the row
+// drawn at line y of the picture; -1 on any other screen or page, or off the entries. The page
+// turns a tap on an entry into arrow presses.
+extern "C" EMSCRIPTEN_KEEPALIVE int zorble_settings_cursor() { return g_watching ? -1 : g_settingsScreen.CursorRow(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int zorble_settings_row_at(int y) { return g_watching ? -1 : g_settingsScreen.RowAt(y); }
+
 // How an online match from the page goes.
 enum class PageOnlineAnswer : int {
     Started = 1,

@@ -146,6 +146,29 @@ bool SettingsScreen::Shown(int entry) {
     return true;
 }
 
+int SettingsScreen::RowHeight() {
+    const int extra = Shown(Records) + Shown(Online);  // entries beyond the usual
+    return extra == 0 ? kRow : extra == 1 ? kTightRow : kTightestRow;
+}
+
+int SettingsScreen::RowAt(int y) const {
+    if (!open_ || page_ != Page::Entries) return -1;
+    int rows = 0;
+    for (int e = 0; e < kEntries; ++e) rows += Shown(e);
+    // A row's band starts a quarter row above its words, so a tap between two lines goes to
+    // the nearer one.
+    const int h = RowHeight(), top = kTop - h / 4;
+    if (y < top || y >= top + rows * h) return -1;
+    return (y - top) / h;
+}
+
+int SettingsScreen::CursorRow() const {
+    if (!open_ || page_ != Page::Entries) return -1;
+    int row = 0;
+    for (int e = 0; e < cursor_; ++e) row += Shown(e);
+    return row;
+}
+
 void SettingsScreen::Step(int step) {
     do cursor_ = (cursor_ + kEntries + step) % kEntries;
     while (!Shown(cursor_));
@@ -258,8 +281,7 @@ void SettingsScreen::Draw() {
         const char* muted = Say("(M: 消音中)", "(M: muted)");
         plat::DrawText(kValueX - plat::TextWidth(muted, font_), 50, muted, White(), font_);
     }
-    const int extra = Shown(Records) + Shown(Online);  // entries beyond the usual
-    const int row = extra == 0 ? kRow : extra == 1 ? kTightRow : kTightestRow;
+    const int row = RowHeight();
     for (int e = 0, shown = 0; e < kEntries; ++e) {
         if (!Shown(e)) continue;
         std::uint32_t colour = e == cursor_ ? Yellow() : White();

@@ -29,6 +29,10 @@ public:
     // The title menu's small words (the screen's own lettering).
     void DrawTitleHints(int level, int cursor);
     bool IsOpen() const { return open_; }
+    // Where a finger finds the entries: the row drawn at y (0 the first entry shown), and the
+    // highlighted entry's row; -1 while no entries show.
+    int RowAt(int y) const;
+    int CursorRow() const;
     void StartOnline() const;
 
 private:
@@ -40,6 +44,7 @@ private:
     void Close();
     // Records shows only where the player's files are kept, Online only where a host offers it.
     static bool Shown(int entry);
+    static int RowHeight();  // tighter as more entries show
     void Step(int step);  // the cursor to the next entry shown
     void Change(int step, bool wrap);  // left/right, or confirm (wraps round) on a value
     const char* Label(int entry) const;

@@ -2,8 +2,8 @@
 // on the title menu's entries and on the controls start a one-player match on a phone held
 // upright, taps on the swing area score; on a tablet two fingers at once swing both players in
 // the same pass, and each half of the screen swings only its own player; the hidden entry's
-// hold and the settings screen by touch; the page never scrolls or zooms. Pads: an injected
-// gamepad drives the title and each pad its own swordsman.
+// hold and the settings screen by touch, its entries tapped; the page never scrolls or zooms.
+// Pads: an injected gamepad drives the title and each pad its own swordsman.
 // node browser_touch.js BUILD_WEB_DIR
 'use strict';
 const { sleep, check, last, until, started, traceSize, passesFrom, runPages } = require('./page_trace.js');
@@ -40,6 +40,28 @@ const unmoved = (page) => page.evaluate(() => ({
   zoom: window.visualViewport ? visualViewport.scale : 1,
 }));
 const within = (b, v) => b[0] >= -0.5 && b[1] >= -0.5 && b[2] <= v.width + 0.5 && b[3] <= v.height + 0.5;
+
+// The settings screen's rows in the picture (the page shows Records, so 12 rows of 38 lines),
+// and which one is drawn yellow, the highlighted one; -1 when the screen does not show (the
+// picture is not shaded).
+const kSettingsTop = 120, kSettingsRow = 38;
+const settingsHighlight = (page) => page.evaluate((top, height) => {
+  const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 800, 600).data;
+  let light = 0;
+  for (let i = 0; i < d.length; i += 4 * 101) light += d[i] + d[i + 1] + d[i + 2];
+  if (light / (3 * d.length / (4 * 101)) > 90) return -1;
+  let best = -1, most = 40;
+  for (let r = 0; r < 12; ++r) {
+    let yellow = 0;
+    for (let y = top + r * height; y < top + (r + 1) * height - 4; ++y)
+      for (let x = 60; x < 700; ++x) {
+        const i = 4 * (y * 800 + x);
+        if (d[i] > 200 && d[i + 1] > 200 && d[i + 2] < 90) yellow++;
+      }
+    if (yellow > most) { most = yellow; best = r; }
+  }
+  return best;
+}, kSettingsTop, kSettingsRow);
 
 async function phone(browser, base) {
   const view = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
@@ -122,6 +144,22 @@ async function tablet(browser, base) {
   await tap(page, session, '#choose [data-use="settings"]');
   await tap(page, session, '#arrows [data-use="down"]');
   check(await until(page, (l) => l.title.cursor === 2, 3000), 'tablet: Back closes it, and Down moves the title cursor');
+  // A tap on a settings entry moves the screen's cursor to it (its row drawn yellow); a tap on
+  // the highlighted one chooses it: Resume closes the screen.
+  await tap(page, session, '#choose [data-use="settings"]');
+  const canvas = (await spot(page, '#screen')).box;
+  const row = async (r) => {
+    const [left, top, right, bottom] = canvas;
+    await fingers(session, [{ x: (left + right) / 2, y: top + ((bottom - top) * (kSettingsTop + kSettingsRow * r + 14)) / 600 }]);
+    await sleep(400);
+  };
+  await row(5);
+  check(await settingsHighlight(page) === 5, 'tablet: a tap on a settings entry moves the cursor to it');
+  await row(0);
+  check(await settingsHighlight(page) === 0, 'tablet: a tap on the first entry moves it back');
+  await row(0);
+  check(await settingsHighlight(page) === -1 && (await last(page)).title.cursor === 2,
+        'tablet: a tap on the highlighted Resume closes the screen');
   await tap(page, session, '#arrows [data-use="up"]');
   await tap(page, session, '#choose [data-use="swing"]');
   await tap(page, session, '#arrows [data-use="down"]');
@@ -184,7 +222,7 @@ async function pads(browser, base) {
       await sleep(120);
     }
   };
-  const [kA, kBack, kUp, kDown] = [0, 8, 12, 13];
+  const [kA, kBack, kStart, kUp, kDown] = [0, 8, 9, 12, 13];
   await page.evaluate(() => { testPads[0].axes[1] = 1; });
   await sleep(150);
   await page.evaluate(() => { testPads[0].axes[1] = 0; });
@@ -195,6 +233,13 @@ async function pads(browser, base) {
   check(await until(page, (l) => l.title.cursor === 1, 3000), 'pads: Back held, the d-pad reaches the hidden entry');
   await press(0, kUp);
   check(await until(page, (l) => l.title.cursor === 0, 3000), 'pads: Up again, the first entry');
+  // Start opens the settings screen, which takes the d-pad while it is open; Start closes it.
+  await press(0, kStart);
+  check(await settingsHighlight(page) === 0, 'pads: Start opens the settings screen');
+  await press(0, kDown);
+  check(await settingsHighlight(page) === 1 && (await last(page)).title.cursor === 0, 'pads: the settings screen takes Down');
+  await press(0, kStart);
+  check(await settingsHighlight(page) === -1, 'pads: Start again closes it');
   await press(0, kA);
   await press(0, kDown);
   await press(0, kA);
