@@ -1,18 +1,21 @@
 // Fullscreen covers the screen with the picture letterboxed, sharp scaling keeps whole
-// factors, and a window comes back at the size it had.
+// factors, a window comes back at the size it had, and the window's own M mutes.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "PlatformFixture.h"
 #include "platform/Graphics.h"
 #include "platform/Settings.h"
+#include "platform/Input.h"
 #include "platform/Window.h"
 #include "platform/sdl/Session.h"
+#include "platform/sdl/WindowMode.h"
 
 namespace {
 
@@ -78,6 +81,28 @@ void ExpectPlace(int left, int top, int width, int height) {
     EXPECT_EQ(place.y, top);
     EXPECT_EQ(place.w, width);
     EXPECT_EQ(place.h, height);
+}
+
+// M mutes from anywhere in the game, except while every key reads as itself: a room's code
+// being typed, or a key being chosen for a role, where M is a letter.
+TEST(WindowKeys, MMutesUnlessKeysReadAsThemselves) {
+    char folder[] = "/tmp/zorble-mute-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    setenv("XDG_CONFIG_HOME", folder, 1);  // the mute is saved: never in the real settings
+    SDL_Event m{};
+    m.type = SDL_KEYDOWN;
+    m.key.keysym.sym = SDLK_m;
+    m.key.keysym.scancode = SDL_SCANCODE_M;
+    for (bool plain : {false, true}) {
+        plat::ReadKeysPlain(plain);
+        plat::TheSettings().muted = false;
+        EXPECT_EQ(plat::detail::HandleWindowEvent(m), !plain) << "keys read plain: " << plain;
+        EXPECT_EQ(plat::TheSettings().muted, !plain) << "keys read plain: " << plain;
+    }
+    plat::ReadKeysPlain(false);
+    plat::TheSettings().muted = false;
+    std::filesystem::remove_all(folder);
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 // Run on its own, under a 1280×720 screen (ctest platform_window_mode).

@@ -40,6 +40,8 @@ void ClosePad(SDL_JoystickID id) {
         }
 }
 
+bool KeysReadPlain() { return g_plain; }
+
 }  // namespace detail
 
 // The state SDL gathered at the last message step; key-repeat events play no part.

@@ -28,5 +28,8 @@ void ApplyKeyBindings(const Uint8* sdlState, int sdlCount, const SDL_Scancode bo
 // Enter (either) and Space confirm in the menus as Z does: while one is down, Z's code reads
 // down too, wherever the swing has moved. Not with Alt, which makes Alt+Enter fullscreen.
 void AddConfirmKeys(const Uint8* sdlState, int sdlCount, std::uint8_t out[256]);
+// True while every key reads as itself (a code typed, a key chosen for a role): M is then a
+// letter, not the window's mute.
+bool KeysReadPlain();
 
 }  // namespace plat::detail

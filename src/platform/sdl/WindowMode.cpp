@@ -1,6 +1,7 @@
 #include "platform/sdl/WindowMode.h"
 
 #include "platform/Settings.h"
+#include "platform/sdl/KeyMap.h"
 #include "platform/sdl/Session.h"
 
 namespace plat::detail {
@@ -70,7 +71,7 @@ bool HandleWindowEvent(const SDL_Event& event) {
             ToggleFullscreen();
             return true;
         }
-        if (key == SDLK_m && (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+        if (key == SDLK_m && (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0 && !KeysReadPlain()) {
             ToggleMute();
             return true;
         }
