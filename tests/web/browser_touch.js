@@ -1,8 +1,9 @@
 // The page played by touch alone (DevTools touch events on an emulated phone and tablet): taps
 // on the title menu's entries and on the controls start a one-player match on a phone held
-// upright, taps on the swing area score; on a tablet two fingers at once swing both players in
-// the same pass, and each half of the screen swings only its own player; the hidden entry's
-// hold and the settings screen by touch, its entries tapped; the page never scrolls or zooms.
+// upright, taps on the swing area score; held sideways, the pads sit beside the picture; on a
+// tablet two fingers at once swing both players in the same pass, and each half of the screen
+// swings only its own player; the hidden entry's hold and the settings screen by touch, its
+// entries tapped; the page never scrolls or zooms.
 // Pads: an injected gamepad drives the title and each pad its own swordsman.
 // node browser_touch.js BUILD_WEB_DIR
 'use strict';
@@ -126,6 +127,26 @@ async function phone(browser, base) {
   check(now.ScoreP1 > before.ScoreP1, `phone: taps on the swing area score (${before.ScoreP1} → ${now.ScoreP1})`);
   const moved = await unmoved(page);
   check(moved.scroll === 0 && moved.zoom === 1, `phone: the page neither scrolled nor zoomed (${JSON.stringify(moved)})`);
+  await page.close();
+}
+
+// A phone held sideways: the picture fills the height, the pads beside it, still thumb-sized.
+async function sideways(browser, base) {
+  const view = { width: 844, height: 390, isMobile: true, hasTouch: true, isLandscape: true, deviceScaleFactor: 3 };
+  const page = await browser.newPage();
+  await page.setViewport(view);
+  await page.goto(base + '?seed=3', { waitUntil: 'load' });
+  await page.waitForSelector('#arrows', { visible: true, timeout: 20000 }).catch(() => {});
+  const canvas = (await spot(page, '#screen')).box;
+  check(Math.round(canvas[3] - canvas[1]) === view.height, `sideways: the picture fills the height (${canvas.map(Math.round)})`);
+  for (const [s, beside] of [['#arrows [data-use="left"]', (b) => b[2] <= canvas[0] + 0.5],
+                             ['#arrows [data-use="right"]', (b) => b[2] <= canvas[0] + 0.5],
+                             ['#choose [data-use="swing"]', (b) => b[0] >= canvas[2] - 0.5],
+                             ['#choose [data-use="settings"]', (b) => b[0] >= canvas[2] - 0.5]]) {
+    const b = (await spot(page, s)).box;
+    check(within(b, view) && beside(b) && b[2] - b[0] >= 44 && b[3] - b[1] >= 44,
+          `sideways: ${s} beside the picture, thumb-sized (${b.map(Math.round)})`);
+  }
   await page.close();
 }
 
@@ -260,6 +281,7 @@ async function pads(browser, base) {
 
 runPages(dir, {}, async (browser, base) => {
   await phone(browser, base);
+  await sideways(browser, base);
   await tablet(browser, base);
   await pads(browser, base);
 });
