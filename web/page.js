@@ -482,7 +482,8 @@
       // The code compiled while data.dat was still coming.
       instantiateWasm: compiled ? (imports, ready) => {
         compiled.then((m) => WebAssembly.instantiate(m, imports)).then((instance) => ready(instance),
-          () => say('The game could not start.'));
+          () => say('The game could not start: this browser may be too old for it (it needs WebAssembly SIMD:' +
+                    ' Chrome 91, Firefox 89, Safari 16.4 or newer).'));
         return {};
       } : undefined,
       zorbleAudio: audio,

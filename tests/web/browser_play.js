@@ -251,6 +251,15 @@ async function main() {
       const got = await volumes(page);
       check(got.music === want.music && got.effects === want.effects, `volumes ${JSON.stringify(got)}`);
     }
+
+    // A browser that cannot compile the game's code (one without WebAssembly SIMD) is told why.
+    const old = await browser.newPage();
+    await old.evaluateOnNewDocument(() => { WebAssembly.compile = () => Promise.reject(new Error('no SIMD')); });
+    await old.goto(base, { waitUntil: 'load' });
+    const told = await old.waitForFunction(() => /too old/.test(document.getElementById('notice').textContent),
+                                           { timeout: 20000 }).then(() => true, () => false);
+    check(told, 'a browser that cannot compile the game is told it may be too old');
+    await old.close();
   } finally {
     await browser.close();
     server.close();
