@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "RawSocket.h"
 #include "RelayClient.h"
@@ -104,6 +105,25 @@ TEST(Relay, RefusesWithItsWordAndCloses) {
         EXPECT_TRUE(client.endsWithin(10s));
         EXPECT_TRUE(relay.alive());
     }
+}
+
+// At its connection cap the relay keeps nothing for a newcomer, and tells it it is busy.
+TEST(Relay, AtItsConnectionCapAnswersBusy) {
+    RelayProcess relay({"--max-connections", "2"});
+    ASSERT_TRUE(relay.started());
+    RawSocket first(relay.port()), second(relay.port());
+    ASSERT_TRUE(first.connected() && second.connected());
+    std::this_thread::sleep_for(200ms);  // both taken in before the third comes
+    for (const char* sent : {"", "GET / HTTP/1.1\r\nHost: relay\r\n\r\n"}) {
+        SCOPED_TRACE(sent);
+        RawSocket third(relay.port());
+        ASSERT_TRUE(third.connected());
+        if (*sent) ASSERT_TRUE(third.send(sent));
+        std::string answer;
+        EXPECT_TRUE(third.readToEnd(5s, &answer));
+        EXPECT_EQ(answer.rfind("HTTP/1.1 503 ", 0), 0u) << answer;
+    }
+    EXPECT_TRUE(relay.alive());
 }
 
 TEST(Relay, UnusableArgumentsExitTwo) {

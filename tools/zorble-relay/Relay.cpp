@@ -95,8 +95,7 @@ void Relay::accept() {
         }
         if (connections_.size() >= options_.maxConnections) {
             log_.refusal("busy: connections at their cap", Clock::now());
-            boost::system::error_code ignored;
-            socket.close(ignored);
+            refuseBusy(socket);
         } else {
             boost::system::error_code e;
             tcp::endpoint remote = socket.remote_endpoint(e);
@@ -104,6 +103,23 @@ void Relay::accept() {
         }
         accept();
     });
+}
+
+// At the connection cap nothing is kept for a newcomer: what it has sent so far is read and
+// dropped (closing on unread bytes would reset the connection and lose the answer), and a
+// short 503 goes out in one write that cannot wait, as it fits a new socket's buffer. A browser
+// then shows that the relay is busy rather than a broken connection.
+void Relay::refuseBusy(tcp::socket& socket) {
+    static constexpr char kBusy[] =
+        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 30\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    boost::system::error_code ignored;
+    socket.non_blocking(true, ignored);
+    char sink[4096];
+    for (int i = 0; i < 4; ++i)
+        if (socket.read_some(net::buffer(sink), ignored) == 0) break;
+    socket.write_some(net::buffer(kBusy, sizeof kBusy - 1), ignored);
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
 }
 
 void Relay::prune() {

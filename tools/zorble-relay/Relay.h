@@ -40,6 +40,7 @@ private:
     };
 
     void accept();
+    static void refuseBusy(boost::asio::ip::tcp::socket& socket);
     void shutdown();
     void prune();
     void logRoom(const Room& room, std::string_view how, int side, Clock::time_point now);
