@@ -83,7 +83,7 @@
     },
     decode(id, bytes) {
       const c = this.context();
-      if (!c || !this.copies.has(id)) return;  // the game that loaded it has gone
+      if (!c) return;
       c.decodeAudioData(bytes.buffer).then((b) => {
         this.buffers.set(id, b);
         const loop = this.pending.get(id);
@@ -515,11 +515,11 @@
   document.body.appendChild(script);
   const dataFailure = {};
   let compiled = null;  // the game's code compiled, once its bytes are here
-  const code = download(ofBuild('zorble.wasm'), {}).then((bytes) => {
+  const codeDownload = download(ofBuild('zorble.wasm'), {}).then((bytes) => {
     if (bytes && WebAssembly.compile) compiled = WebAssembly.compile(bytes);
     return bytes;
   });
-  Promise.all([download(ofBuild('data.dat'), dataFailure), code, loaded])
+  Promise.all([download(ofBuild('data.dat'), dataFailure), codeDownload, loaded])
     .then(([bytes, code]) => {
       if (!bytes) {
         downloadNotice = 'data.dat could not be downloaded (' + dataFailure.reason + '): the game plays without its pictures and sounds.';

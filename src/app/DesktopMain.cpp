@@ -74,7 +74,7 @@ void StartOnline(const OnlineAsk& ask) {
     // Also on the terminal, for a player who started the game from one.
     if (host) std::printf("zorble: room %s on %s\n", g_onlineRoom.c_str(), plat::TheSettings().Relay());
     std::fflush(stdout);
-    g_session.reset();
+    g_session.reset();  // the last link closed before the next one opens
     g_session = std::make_unique<OnlineSession>(g_onlineRoom, host);
     g_onlineMatch = &g_session->match;
 }
