@@ -7,18 +7,23 @@ namespace {
 
 using plat::detail::GlyphBook;
 
+// White over a black edge, half-seen, and the see-through colours a rasteriser leaves.
+std::vector<std::uint32_t> TenPixels() { return {0xFF000000, 0xFFFFFFFF, 0x80FFFFFF, 0, 0x00010101, 0x01FEFEFE}; }
+
 GlyphBook::Font SmallFont() {
     GlyphBook::Font f;
     f.size = 48;
     f.edge = 1;
     f.lineHeight = 60;
-    f.glyphs = {{'1', 20}, {'2', 22}, {0x70B9, 45}};  // 1 2 点
+    for (auto [ch, advance] : {std::pair<std::uint32_t, int>{'1', 20}, {'2', 22}, {0x70B9, 45}}) {  // 1 2 点
+        f.glyphs.emplace_back();
+        f.glyphs.back().ch = ch;
+        f.glyphs.back().advance = advance;
+    }
     GlyphBook::Glyph& ten = f.glyphs[2];
     ten.offsetX = -1;
     ten.offsetY = -1;
-    ten.width = 2;
-    ten.height = 3;
-    ten.argb = {0xFF000000, 0xFFFFFFFF, 0x80FFFFFF, 0, 1, 2};
+    EXPECT_TRUE(GlyphBook::Pack(2, 3, TenPixels(), ten));
     f.kerns = {{'1', '2', -3}};
     return f;
 }
@@ -42,7 +47,11 @@ TEST(GlyphBookTest, MeasuresWithKerningAfterARoundTrip) {
     }
     const GlyphBook::Glyph* ten = book.GlyphOf(font, 0x70B9);
     ASSERT_NE(ten, nullptr);
-    EXPECT_EQ(ten->argb, SmallFont().glyphs[2].argb);
+    std::vector<std::uint32_t> argb = {7, 7, 7, 7, 7, 7, 7, 7, 7};  // room left from another glyph
+    ASSERT_TRUE(GlyphBook::Unpack(*ten, argb));
+    EXPECT_EQ(argb, TenPixels());
+    EXPECT_EQ(ten->width, 2);
+    EXPECT_EQ(ten->height, 3);
     EXPECT_EQ(ten->offsetX, -1);
     EXPECT_EQ(book.At(font)->lineHeight, 60);
     EXPECT_EQ(book.GlyphOf(font, 'x'), nullptr);
@@ -72,7 +81,6 @@ TEST(GlyphBookTest, RefusesEveryCutAndDamagedBook) {
     GlyphBook::Font font = SmallFont();
     font.glyphs[0].width = GlyphBook::kMostSide + 1;
     font.glyphs[0].height = 1;
-    font.glyphs[0].argb.assign(GlyphBook::kMostSide + 1, 0);
     wide.Add(font);
     std::vector<unsigned char> tooWide = wide.Serialise();
     for (const auto& damaged : {longer, badMagic, hugeCount, hugeGlyphs, tooWide}) {
@@ -81,6 +89,36 @@ TEST(GlyphBookTest, RefusesEveryCutAndDamagedBook) {
     }
     GlyphBook book;
     EXPECT_FALSE(book.Parse(nullptr, 12));
+}
+
+// A glyph's picture is inflated only when it is first drawn: damage found then draws nothing.
+TEST(GlyphBookTest, PacksOnlyGreyPicturesAndRefusesDamagedOnes) {
+    GlyphBook::Glyph glyph;
+    for (std::vector<std::uint32_t> coloured : {std::vector<std::uint32_t>{0xFF000000, 0xFF0000FF},
+                                                std::vector<std::uint32_t>{0x00000001, 0}}) {
+        EXPECT_FALSE(GlyphBook::Pack(2, 1, coloured, glyph));
+        EXPECT_TRUE(glyph.packed.empty());
+    }
+    EXPECT_FALSE(GlyphBook::Pack(3, 1, {0, 0}, glyph));
+    EXPECT_FALSE(GlyphBook::Pack(GlyphBook::kMostSide + 1, 1, std::vector<std::uint32_t>(GlyphBook::kMostSide + 1), glyph));
+
+    ASSERT_TRUE(GlyphBook::Pack(2, 3, TenPixels(), glyph));
+    std::vector<std::uint32_t> argb;
+    GlyphBook::Glyph damaged = glyph;
+    damaged.packed[damaged.packed.size() / 2] ^= 0x55;
+    GlyphBook::Glyph cut = glyph;
+    cut.packed.pop_back();
+    GlyphBook::Glyph taller = glyph;  // more pixels than were packed
+    taller.height = 4;
+    GlyphBook::Glyph shorter = glyph;  // fewer pixels than were packed
+    shorter.height = 2;
+    GlyphBook::Glyph huge = glyph;
+    huge.width = huge.height = GlyphBook::kMostSide + 1;
+    for (const GlyphBook::Glyph& g : {damaged, cut, taller, shorter, huge}) {
+        argb = {1, 2, 3};
+        EXPECT_FALSE(GlyphBook::Unpack(g, argb));
+        EXPECT_TRUE(argb.empty());
+    }
 }
 
 }  // namespace

@@ -77,12 +77,15 @@ bool Bake(const std::string& file, const FontRecipe& recipe, const std::vector<s
             g.measuredHeight = h;
         }
         plat::detail::GlyphImage image;
+        // A picture larger than a book holds is left out, and the character draws nothing.
         if (source->Render(ch, image) && image.width <= GlyphBook::kMostSide && image.height <= GlyphBook::kMostSide) {
+            if (!GlyphBook::Pack(image.width, image.height, image.argb, g)) {
+                std::fprintf(stderr, "zorble-glyphs: U+%04X at %d px is not white over black\n",
+                             static_cast<unsigned>(ch), out.size);
+                return false;
+            }
             g.offsetX = image.offsetX;
             g.offsetY = image.offsetY;
-            g.width = image.width;
-            g.height = image.height;
-            g.argb = std::move(image.argb);
         }
         out.glyphs.push_back(std::move(g));
         for (std::uint32_t next : chars) {
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
         std::string file = plat::detail::FindFontFile(recipe.face);
         GlyphBook::Font font;
         if (file.empty() || !Bake(file, recipe, chars, font)) {
-            std::fprintf(stderr, "zorble-glyphs: no font for %s at %d px\n", recipe.face, recipe.size);
+            std::fprintf(stderr, "zorble-glyphs: cannot bake %s at %d px\n", recipe.face, recipe.size);
             return 1;
         }
         book.Add(std::move(font));

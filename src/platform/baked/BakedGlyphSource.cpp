@@ -80,10 +80,9 @@ int BakedGlyphSource::Kerning(std::uint32_t prev, std::uint32_t ch) { return boo
 
 bool BakedGlyphSource::Render(std::uint32_t ch, GlyphImage& out) {
     const GlyphBook::Glyph* g = book_.GlyphOf(font_, ch);
-    if (!g || g->width == 0 || g->height == 0) return false;
+    if (!g || g->width == 0 || g->height == 0 || !GlyphBook::Unpack(*g, out.argb)) return false;
     out.width = g->width;
     out.height = g->height;
-    out.argb = g->argb;
     out.offsetX = g->offsetX;
     out.offsetY = g->offsetY;
     return true;

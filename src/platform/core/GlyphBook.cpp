@@ -1,5 +1,7 @@
 #include "platform/core/GlyphBook.h"
 
+#include <zlib.h>
+
 #include "platform/core/Utf8.h"
 
 namespace plat::detail {
@@ -7,7 +9,7 @@ namespace plat::detail {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x594C475A;  // "ZGLY"
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 // Far more than the game's three fonts and hundred-odd characters need.
 constexpr std::uint32_t kMostFonts = 64;
 constexpr std::uint32_t kMostEntries = 1u << 16;
@@ -33,6 +35,13 @@ public:
         v = static_cast<std::int32_t>(u);
         return true;
     }
+    bool Get(std::vector<unsigned char>& bytes, std::size_t count) {
+        if (left_ < count) return false;
+        bytes.assign(p_, p_ + count);
+        p_ += count;
+        left_ -= count;
+        return true;
+    }
     // Whether count more words are there, before room is made for them.
     bool Holds(std::size_t count) const { return left_ / 4 >= count; }
     bool AtEnd() const { return left_ == 0; }
@@ -49,13 +58,12 @@ bool ReadGlyph(Reader& in, GlyphBook::Glyph& g) {
         return false;
     if (g.width < 0 || g.height < 0 || g.width > GlyphBook::kMostSide || g.height > GlyphBook::kMostSide)
         return false;
-    std::size_t pixels = static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height);
-    if (!in.Holds(pixels)) return false;
-    g.argb.resize(pixels);
-    for (std::uint32_t& p : g.argb)
-        if (!in.Get(p)) return false;
-    return true;
+    std::uint32_t packed = 0;
+    return in.Get(packed) && in.Get(g.packed, packed);
 }
+
+// Grey and alpha: the two bytes a glyph's pixel needs.
+constexpr std::size_t kPixelBytes = 2;
 
 }  // namespace
 
@@ -73,7 +81,8 @@ std::vector<unsigned char> GlyphBook::Serialise() const {
             for (std::int32_t v : {g.advance, g.provided, g.measuredWidth, g.measuredHeight, g.offsetX, g.offsetY,
                                    g.width, g.height})
                 Put(out, static_cast<std::uint32_t>(v));
-            for (std::uint32_t p : g.argb) Put(out, p);
+            Put(out, static_cast<std::uint32_t>(g.packed.size()));
+            out.insert(out.end(), g.packed.begin(), g.packed.end());
         }
         for (const Kern& k : f.kerns) {
             Put(out, k.first);
@@ -94,7 +103,7 @@ bool GlyphBook::Parse(const unsigned char* bytes, std::size_t size) {
         std::uint32_t glyphs = 0, kerns = 0;
         if (!in.Get(f.size) || !in.Get(f.edge) || !in.Get(f.lineHeight) || !in.Get(glyphs) || !in.Get(kerns))
             return false;
-        if (glyphs > kMostEntries || kerns > kMostEntries || !in.Holds(glyphs * 9u + kerns * 3u)) return false;
+        if (glyphs > kMostEntries || kerns > kMostEntries || !in.Holds(glyphs * 10u + kerns * 3u)) return false;
         f.glyphs.resize(glyphs);
         for (Glyph& g : f.glyphs)
             if (!ReadGlyph(in, g)) return false;
@@ -104,6 +113,53 @@ bool GlyphBook::Parse(const unsigned char* bytes, std::size_t size) {
     }
     if (!in.AtEnd()) return false;
     fonts_ = std::move(fonts);
+    return true;
+}
+
+bool GlyphBook::Pack(int width, int height, const std::vector<std::uint32_t>& argb, Glyph& glyph) {
+    if (width < 0 || height < 0 || width > kMostSide || height > kMostSide ||
+        argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    std::vector<unsigned char> pairs;
+    pairs.reserve(argb.size() * kPixelBytes);
+    for (std::uint32_t p : argb) {
+        unsigned char r = static_cast<unsigned char>(p >> 16), g = static_cast<unsigned char>(p >> 8),
+                      b = static_cast<unsigned char>(p);
+        if (r != g || g != b) return false;
+        pairs.push_back(r);
+        pairs.push_back(static_cast<unsigned char>(p >> 24));
+    }
+    uLongf size = compressBound(static_cast<uLong>(pairs.size()));
+    std::vector<unsigned char> packed(size);
+    if (compress2(packed.data(), &size, pairs.data(), static_cast<uLong>(pairs.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return false;
+    packed.resize(size);
+    glyph.width = width;
+    glyph.height = height;
+    glyph.packed = std::move(packed);
+    return true;
+}
+
+bool GlyphBook::Unpack(const Glyph& glyph, std::vector<std::uint32_t>& argb) {
+    argb.clear();
+    if (glyph.width < 0 || glyph.height < 0 || glyph.width > kMostSide || glyph.height > kMostSide) return false;
+    std::size_t pixels = static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height);
+    argb.resize(pixels);
+    // The pairs are inflated into the back half of argb's own bytes and spread forward: the
+    // word written at i never reaches a pair not yet read.
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(argb.data());
+    unsigned char* pairs = bytes + pixels * kPixelBytes;
+    uLongf got = static_cast<uLongf>(pixels * kPixelBytes);
+    if (pixels == 0 ||
+        uncompress(pairs, &got, glyph.packed.data(), static_cast<uLong>(glyph.packed.size())) != Z_OK ||
+        got != pixels * kPixelBytes) {
+        argb.clear();
+        return pixels == 0 && glyph.packed.empty();
+    }
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint32_t grey = pairs[2 * i], alpha = pairs[2 * i + 1];
+        argb[i] = alpha << 24 | grey << 16 | grey << 8 | grey;
+    }
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The game's fonts as the desktop makes them, for a back end with no font renderer of its own
 // (the browser): each font's line height, advances, kerning and glyph pictures for the game's
 // characters, baked at build time from the same font file, so text is as wide and looks the
-// same as on the desktop.
+// same as on the desktop. Each glyph's picture stays deflated until the font first draws it,
+// so start-up unpacks only the few characters it shows.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,8 @@ public:
         std::int32_t measuredWidth = -1, measuredHeight = -1;  // -1: the face cannot size it
         std::int32_t offsetX = 0, offsetY = 0;
         std::int32_t width = 0, height = 0;  // 0 × 0: nothing to draw
-        std::vector<std::uint32_t> argb;     // width × height
+        // width × height pairs of grey and alpha, deflated: glyphs are white over black.
+        std::vector<unsigned char> packed;
     };
     struct Kern {
         std::uint32_t first = 0, second = 0;
@@ -34,6 +36,13 @@ public:
 
     // The largest glyph picture a book may hold, each way.
     static constexpr std::int32_t kMostSide = 1024;
+
+    // Fills the glyph's size and packed picture from width × height 0xAARRGGBB words; false
+    // (and nothing changed) when a pixel is not grey or the sizes do not fit.
+    static bool Pack(int width, int height, const std::vector<std::uint32_t>& argb, Glyph& glyph);
+    // The glyph's picture as 0xAARRGGBB words; false (and argb empty) when its bytes are
+    // damaged. Reuses argb's room.
+    static bool Unpack(const Glyph& glyph, std::vector<std::uint32_t>& argb);
 
     void Add(Font font) { fonts_.push_back(std::move(font)); }
     std::vector<unsigned char> Serialise() const;
