@@ -114,9 +114,18 @@ constexpr const char* kWatchedFile = "/watch.zrp";
 // The test mode runs passes back to back for about this long a callback.
 constexpr double kTestSliceMs = 12;
 
+// Pictures are decoded as they are first needed, so a damaged one may be found at any pass.
+void NoticeFailedPictures() {
+    static bool noticed = false;
+    if (noticed || plat::detail::Canvas::Get().FailedLoads() == 0) return;
+    noticed = true;
+    JsNotice("Some pictures could not be read from data.dat: the game plays without them.");
+}
+
 // False when the game ended.
 bool Pass() {
     const bool on = GamePass();
+    NoticeFailedPictures();
     FollowOnline();
     if (on) return true;
     emscripten_cancel_main_loop();
@@ -286,8 +295,6 @@ int main() {
         }
         g_replayWatch.AfterStartup(ReplayWatch::From::CommandLine);
     }
-    if (plat::detail::Canvas::Get().FailedLoads() > 0)
-        JsNotice("Some pictures could not be read from data.dat: the game plays without them.");
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

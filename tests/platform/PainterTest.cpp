@@ -2,7 +2,9 @@
 // scaling, and clipping at every edge of the frame and of the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "platform/core/Raster.h"
@@ -230,6 +232,46 @@ TEST(Painter, DroppedPicturesGiveTheirMemoryBack) {
     raster.Clear(0);
     raster.Draw(sprite, Rect{0, 0, 64, 64}, 0, 0, Ink{});
     EXPECT_EQ(Rgb(raster, 1, 1), 0u);
+}
+
+// A glyph page gains its pictures band by band; each band's runs are found again, and the
+// page must end with the runs of a picture made whole from the same pixels.
+TEST(Painter, PagesWrittenBandByBandHaveTheRunsOfAWholePicture) {
+    constexpr int kW = 97, kH = 40;
+    for (bool keepStraight : {true, false}) {
+        Sprite page;
+        ASSERT_TRUE(page.MakeBlank(kW, kH, keepStraight));
+        std::vector<std::uint32_t> whole(kW * kH, 0);
+        std::mt19937 random(7);
+        const std::uint32_t kinds[] = {0, 0, 0xFFFFFFFF, 0x80FFFFFF, 0xFF000000, 0x01000000};
+        // Top, bottom, middle, one row, bands written over again (runs gained and lost), and
+        // a glyph-sized box.
+        for (Rect band : {Rect{0, 0, kW, 9}, Rect{0, 31, kW, 9}, Rect{0, 12, kW, 13}, Rect{0, 20, kW, 1},
+                          Rect{0, 5, kW, 10}, Rect{0, 0, kW, kH}, Rect{0, 30, kW, 3}, Rect{40, 10, 11, 7}}) {
+            std::vector<std::uint32_t> px;
+            for (int i = 0; i < band.w * band.h; ++i) px.push_back(kinds[random() % 6] & (random() % 4 ? ~0u : 0u));
+            ASSERT_TRUE(page.Put(band, px.data()));
+            for (int y = 0; y < band.h; ++y)
+                std::copy_n(&px[y * band.w], band.w, &whole[(band.y + y) * kW + band.x]);
+            Sprite made = Make(kW, kH, whole);
+            for (int y = 0; y < kH; ++y) {
+                int n = 0, m = 0;
+                const plat::detail::Run* a = page.RowRuns(y, 0, kW, n);
+                const plat::detail::Run* b = made.RowRuns(y, 0, kW, m);
+                ASSERT_EQ(n, m) << "row " << y << " after band " << band.y;
+                for (int k = 0; k < n; ++k)
+                    EXPECT_TRUE(a[k].x == b[k].x && a[k].n == b[k].n && a[k].opaque == b[k].opaque) << y << " " << k;
+                a = page.LitRuns(y, 0, kW, n);
+                b = made.LitRuns(y, 0, kW, m);
+                ASSERT_EQ(n, m) << "row " << y << " after band " << band.y;
+                for (int k = 0; k < n; ++k) EXPECT_TRUE(a[k].x == b[k].x && a[k].n == b[k].n) << y << " " << k;
+            }
+            ASSERT_TRUE(std::equal(made.Premul(), made.Premul() + kW * kH, page.Premul()));
+            if (keepStraight) ASSERT_TRUE(std::equal(whole.begin(), whole.end(), page.Straight()));
+        }
+        for (Rect outside : {Rect{-1, 0, 2, 2}, Rect{0, kH - 1, 1, 2}, Rect{kW - 1, 0, 2, 1}, Rect{0, 0, 0, 1}})
+            EXPECT_FALSE(page.Put(outside, whole.data()));
+    }
 }
 
 }  // namespace

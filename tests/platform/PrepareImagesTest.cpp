@@ -13,6 +13,7 @@
 #include "ProcStatus.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
+#include "platform/core/Canvas.h"
 
 namespace {
 
@@ -146,6 +147,44 @@ TEST_F(PrepareImages, DamagedHeadersReserveNothing) {
     for (const char* path : batch) EXPECT_EQ(plat::LoadImage(path), plat::kNoHandle);
     plat::PrepareImages(nullptr, 0);
     EXPECT_LT(after - before, 1L << 20) << "kB of address space taken by the batch";
+}
+
+// The page decodes a picture when it is first drawn, or one between frames. A file that is no
+// picture is refused at its load; one damaged past its header is found when it is decoded,
+// draws nothing, and is counted.
+TEST_F(PrepareImages, PicturesDecodedOnFirstUseDrawAsDirectLoads) {
+    plat::Handle direct[2] = {plat::LoadImage(paths_[0].c_str()), plat::LoadImage(paths_[2].c_str())};
+    plat::Handle directCells[2];
+    ASSERT_EQ(plat::LoadStrip(strip_.c_str(), 2, 1, 2, 8, 6, directCells), 0);
+    std::ifstream in(paths_[1], std::ios::binary);
+    std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    png[png.size() - 20] ^= 0x5A;  // in the pixels, past the header
+    const std::string damaged = std::filesystem::path(paths_[1]).replace_filename("late.png").string();
+    std::ofstream(damaged, std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
+
+    plat::detail::Canvas& canvas = plat::detail::Canvas::Get();
+    if (!canvas.DecodeOnFirstUse(true)) GTEST_SKIP() << "a GPU is handed each picture as it loads";
+    const int failed = canvas.FailedLoads();
+    plat::Handle first = plat::LoadImage(paths_[0].c_str());
+    plat::Handle second = plat::LoadImage(paths_[2].c_str());
+    plat::Handle cells[2];
+    EXPECT_EQ(plat::LoadStrip(strip_.c_str(), 2, 1, 2, 8, 7, cells), -1) << "cells outside the picture";
+    ASSERT_EQ(plat::LoadStrip(strip_.c_str(), 2, 1, 2, 8, 6, cells), 0);
+    EXPECT_EQ(plat::LoadImage(broken_.c_str()), plat::kNoHandle);
+    EXPECT_EQ(plat::LoadImage(missing_.c_str()), plat::kNoHandle);
+    plat::Handle late = plat::LoadImage(damaged.c_str());
+    ASSERT_NE(late, plat::kNoHandle);
+    EXPECT_EQ(canvas.FailedLoads(), failed + 2);
+
+    EXPECT_EQ(Look(first), Look(direct[0]));  // decoded at its first draw
+    int decoded = 0;
+    while (canvas.DecodeWaiting()) ++decoded;
+    EXPECT_EQ(decoded, 4) << "the second picture, the refused strip's, the strip's and the damaged one";
+    EXPECT_EQ(canvas.FailedLoads(), failed + 3);
+    canvas.DecodeOnFirstUse(false);
+    EXPECT_EQ(Look(second), Look(direct[1]));
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(Look(cells[k]), Look(directCells[k])) << "cell " << k;
+    EXPECT_EQ(Look(late), Look(plat::kNoHandle));
 }
 
 }  // namespace

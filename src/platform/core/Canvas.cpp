@@ -52,8 +52,9 @@ int Canvas::AddSprite(Sprite&& sprite, bool keepPixels) {
 }
 
 // Decodes the file once and readies it for drawing.
-int Canvas::AddPicture(const char* path) {
+int Canvas::AddPicture(const char* path, int& width, int& height) {
     if (!painter_) return -1;
+    if (onFirstUse_) return AddWaitingPicture(path, width, height);
     Pixels pixels;
     bool decoded = false;
     if (!prefetch_.Take(path, pixels, decoded)) {
@@ -65,6 +66,8 @@ int Canvas::AddPicture(const char* path) {
         return -1;
     }
     std::size_t area = static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
+    width = pixels.width;
+    height = pixels.height;
     Sprite sprite;
     if (area > kMostLoadedPixels - loadedPixels_ || !sprite.Make(pixels.width, pixels.height, std::move(pixels.data)))
         return -1;
@@ -74,16 +77,58 @@ int Canvas::AddPicture(const char* path) {
     return picture;
 }
 
+// The file is kept, still packed, and its picture has no pixels until it is decoded.
+int Canvas::AddWaitingPicture(const char* path, int& width, int& height) {
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes) || !PngSize(bytes.data(), bytes.size(), width, height)) {
+        ++failedLoads_;
+        return -1;
+    }
+    std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (area > kMostLoadedPixels - loadedPixels_) return -1;
+    int picture = AddSprite(Sprite{}, true);
+    if (picture < 0) return -1;
+    loadedPixels_ += area;
+    waiting_.resize(static_cast<std::size_t>(picture) + 1);
+    waiting_[static_cast<std::size_t>(picture)] = Waiting{std::move(bytes), width, height};
+    return picture;
+}
+
+void Canvas::Decode(int picture) {
+    Waiting waiting;
+    std::swap(waiting, waiting_[static_cast<std::size_t>(picture)]);
+    Sprite& sprite = pictures_[static_cast<std::size_t>(picture)];
+    Pixels pixels;
+    // The header was read at load: pixels that disagree with it come from a damaged file.
+    if (!DecodePng(waiting.file, pixels) || pixels.width != waiting.width || pixels.height != waiting.height ||
+        !sprite.Make(pixels.width, pixels.height, std::move(pixels.data))) {
+        ++failedLoads_;
+        return;
+    }
+    painter_->Upload(picture, sprite);
+    painter_->Refresh(picture, sprite, Rect{0, 0, sprite.Width(), sprite.Height()});
+}
+
+bool Canvas::DecodeWaiting() {
+    for (; nextWaiting_ < waiting_.size(); ++nextWaiting_) {
+        if (waiting_[nextWaiting_].file.empty()) continue;
+        Decode(static_cast<int>(nextWaiting_++));
+        return true;
+    }
+    return false;
+}
+
 void Canvas::PrepareImages(const char* const* paths, int count) {
-    if (!painter_) return;
+    if (!painter_ || onFirstUse_) return;
     if (paths) BeginStartupHeap();  // until the first frame
     prefetch_.Start(paths, count);
 }
 
 Handle Canvas::LoadImage(const char* path) {
-    int picture = AddPicture(path);
+    int width = 0, height = 0;
+    int picture = AddPicture(path, width, height);
     if (picture < 0) return kNoHandle;
-    images_.push_back(Image{picture, Rect{0, 0, pictures_[picture].Width(), pictures_[picture].Height()}});
+    images_.push_back(Image{picture, Rect{0, 0, width, height}});
     return static_cast<Handle>(images_.size()) - 1;
 }
 
@@ -91,10 +136,10 @@ int Canvas::LoadStrip(const char* path, int total, int cols, int rows, int cellW
     for (int k = 0; k < total; ++k) out[k] = kNoHandle;
     if (total <= 0 || cols <= 0 || rows <= 0 || cellW <= 0 || cellH <= 0 || total > cols * rows)
         return -1;
-    int picture = AddPicture(path);
+    int width = 0, height = 0;
+    int picture = AddPicture(path, width, height);
     if (picture < 0) return -1;
-    if (static_cast<long long>(cols) * cellW > pictures_[picture].Width() ||
-        static_cast<long long>(rows) * cellH > pictures_[picture].Height())
+    if (static_cast<long long>(cols) * cellW > width || static_cast<long long>(rows) * cellH > height)
         return -1;  // too small to hold every cell
     for (int k = 0; k < total; ++k) {
         images_.push_back(Image{picture, Rect{(k % cols) * cellW, (k / cols) * cellH, cellW, cellH}});
@@ -128,6 +173,7 @@ int Canvas::DrawImage(int x, int y, Handle handle, bool trans) {
     const Image* image = Find(handle);
     if (!image) return -1;
     if (!painting_) return 0;
+    Ready(image->picture);
     return painter_->Draw(image->picture, image->src, x, y, ImageInk(trans, kWhite));
 }
 
@@ -139,6 +185,7 @@ int Canvas::DrawRotated(int x, int y, double scale, double angle, Handle handle,
     // Unturned and unscaled, it is a plain copy on whole pixels.
     if (angle == 0.0 && scale == 1.0 && !flip)
         return DrawImage(x - image->src.w / 2, y - image->src.h / 2, handle, trans);
+    Ready(image->picture);
     return painter_->DrawTurned(image->picture, image->src, x, y, scale, angle, flip, ImageInk(trans, kWhite));
 }
 
@@ -210,21 +257,18 @@ int Canvas::TextWidth(const char* utf8, Handle handle) {
 
 int Canvas::AddPage(int width, int height) {
     Sprite page;
-    if (!page.Make(width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0)))
-        return -1;
+    // A GPU is handed the colours as they are; the software painter reads only premultiplied ones.
+    if (!page.MakeBlank(width, height, !painter_->ReadsPictures())) return -1;
     return AddSprite(std::move(page), true);
 }
 
-Sprite* Canvas::Page(int picture) {
-    Flush();  // a glyph is about to be written into it: the draws kept so far read it as it was
-    return picture >= 0 && picture < static_cast<int>(pictures_.size()) ? &pictures_[picture] : nullptr;
-}
-
-void Canvas::PageChanged(int picture, Rect r) {
-    Sprite* page = Page(picture);
-    if (!page) return;
-    page->Remake(r.y, r.y + r.h);
-    painter_->Refresh(picture, *page, r);
+bool Canvas::PutGlyph(int picture, Rect r, const std::uint32_t* argb) {
+    if (picture < 0 || picture >= static_cast<int>(pictures_.size())) return false;
+    Flush();  // the draws kept so far read the page as it was
+    Sprite& page = pictures_[static_cast<std::size_t>(picture)];
+    if (!page.Put(r, argb)) return false;
+    painter_->Refresh(picture, page, r);
+    return true;
 }
 
 void Canvas::DrawGlyph(int picture, Rect src, int x, int y) { painter_->Draw(picture, src, x, y, textInk_); }

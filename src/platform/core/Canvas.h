@@ -47,6 +47,16 @@ public:
 
     // The files the next LoadImage and LoadStrip calls will name, decoded ahead on every core.
     void PrepareImages(const char* const* paths, int count);
+    // On: a loaded picture is read and its size checked, and it is decoded when it is first
+    // drawn or by DecodeWaiting, whichever comes first (a page on one thread draws its title
+    // sooner). One that then fails to decode draws nothing and counts in FailedLoads. Only a
+    // painter that reads the pictures can wait for them: whether it is on.
+    bool DecodeOnFirstUse(bool on) {
+        onFirstUse_ = on && painter_ && painter_->ReadsPictures();
+        return onFirstUse_;
+    }
+    // Decodes the picture that has waited longest; false when none waits.
+    bool DecodeWaiting();
     Handle LoadImage(const char* path);
     int LoadStrip(const char* path, int total, int cols, int rows, int cellW, int cellH, Handle* out);
     int DrawImage(int x, int y, Handle image, bool trans);
@@ -68,7 +78,15 @@ private:
         Rect src;
     };
 
-    int AddPicture(const char* path);
+    // The picture's index and size; -1 when it cannot be loaded.
+    int AddPicture(const char* path, int& width, int& height);
+    int AddWaitingPicture(const char* path, int& width, int& height);
+    // Decodes the picture now if it still waits.
+    void Ready(int picture) {
+        if (static_cast<std::size_t>(picture) < waiting_.size() && !waiting_[static_cast<std::size_t>(picture)].file.empty())
+            Decode(picture);
+    }
+    void Decode(int picture);
     int AddSprite(Sprite&& sprite, bool keepPixels);
     const Image* Find(Handle image) const;
     // The ink of a draw in the blend mode and strength set, its colours times tint.
@@ -77,8 +95,7 @@ private:
     Ink ImageInk(bool trans, std::uint32_t colour) const;
 
     int AddPage(int width, int height) override;
-    Sprite* Page(int picture) override;
-    void PageChanged(int picture, Rect r) override;
+    bool PutGlyph(int picture, Rect r, const std::uint32_t* argb) override;
     void DrawGlyph(int picture, Rect src, int x, int y) override;
 
     Painter* painter_ = nullptr;
@@ -94,6 +111,13 @@ private:
     std::vector<Image> images_;
     std::vector<std::unique_ptr<GlyphFont>> fonts_;
     PngPrefetch prefetch_;
+    bool onFirstUse_ = false;
+    struct Waiting {
+        std::vector<unsigned char> file;  // empty once decoded
+        int width = 0, height = 0;        // as its header says
+    };
+    std::vector<Waiting> waiting_;  // by picture
+    std::size_t nextWaiting_ = 0;
     bool fontLooked_ = false;
     std::string fontFile_;
 };

@@ -11,6 +11,9 @@ const char* const kGameCharacters = "0123456789点連秒.-結果勝者:右左引
 namespace {
 
 constexpr int kPageSize = 1024;
+// Pages after the first are this tall unless a glyph needs more: a glyph or two more is
+// a few of the largest font's rows, and each page costs its pixels twice over.
+constexpr int kLaterPageHeight = 256;
 constexpr int kPadding = 1;  // keeps neighbours out of bilinear sampling
 
 }  // namespace
@@ -86,14 +89,16 @@ int GlyphFont::Add(std::uint32_t ch) {
 // Shelf packing: glyphs fill a row left to right; a new page when the last one is full.
 bool GlyphFont::Place(const GlyphImage& image, Glyph& glyph) {
     int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0 || w + kPadding > kPageSize || h + kPadding > kPageSize) return false;
+    if (w <= 0 || h <= 0 || w + kPadding > kPageSize || h + kPadding > kPageSize ||
+        image.argb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+        return false;
     if (page_ >= 0 && penX_ + w + kPadding > kPageSize) {
         penX_ = 0;
         penY_ += rowHeight_;
         rowHeight_ = 0;
     }
     if (page_ < 0 || penY_ + h + kPadding > pageHeight_) {
-        int height = page_ < 0 && firstPageHeight_ > 0 ? firstPageHeight_ : kPageSize;
+        int height = page_ < 0 && firstPageHeight_ > 0 ? firstPageHeight_ : kLaterPageHeight;
         if (h + kPadding > height) height = kPageSize;
         int page = pages_->AddPage(kPageSize, height);
         if (page < 0) return false;
@@ -101,15 +106,9 @@ bool GlyphFont::Place(const GlyphImage& image, Glyph& glyph) {
         pageHeight_ = height;
         penX_ = penY_ = rowHeight_ = 0;
     }
-    Sprite* sprite = pages_->Page(page_);
-    if (!sprite) return false;
-    std::uint32_t* pixels = sprite->StraightForWriting();
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&image.argb[static_cast<std::size_t>(y) * w], w,
-                    &pixels[static_cast<std::size_t>(penY_ + y) * kPageSize + penX_]);
     glyph.page = page_;
     glyph.src = Rect{penX_, penY_, w, h};
-    pages_->PageChanged(page_, glyph.src);
+    if (!pages_->PutGlyph(page_, glyph.src, image.argb.data())) return false;
     penX_ += w + kPadding;
     if (h + kPadding > rowHeight_) rowHeight_ = h + kPadding;
     return true;

@@ -20,9 +20,8 @@ public:
     virtual ~GlyphPages() = default;
     // A new blank see-through picture; -1 on failure.
     virtual int AddPage(int width, int height) = 0;
-    virtual Sprite* Page(int picture) = 0;
-    // After the pixels of the page changed inside r.
-    virtual void PageChanged(int picture, Rect r) = 0;
+    // Writes r.w × r.h 0xAARRGGBB words at r on the page; false when they do not fit.
+    virtual bool PutGlyph(int picture, Rect r, const std::uint32_t* argb) = 0;
     virtual void DrawGlyph(int picture, Rect src, int x, int y) = 0;
 };
 

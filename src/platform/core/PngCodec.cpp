@@ -32,6 +32,18 @@ bool DecodePng(const unsigned char* bytes, std::size_t size, Pixels& out) {
     return true;
 }
 
+bool PngSize(const unsigned char* bytes, std::size_t size, int& width, int& height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!bytes || size == 0 || !png_image_begin_read_from_memory(&image, bytes, size)) return false;
+    bool fits = PictureFits(image.width, image.height);
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return fits;
+}
+
 bool DecodePng(const std::vector<unsigned char>& bytes, Pixels& out) {
     return DecodePng(bytes.data(), bytes.size(), out);
 }

@@ -23,6 +23,9 @@ inline bool PictureFits(std::size_t width, std::size_t height) {
            width * height <= kMostPixels;
 }
 
+// The picture's size from its header alone, when it fits; false for what is not a PNG.
+bool PngSize(const unsigned char* bytes, std::size_t size, int& width, int& height);
+
 // out.data keeps its capacity when it already has room for the picture.
 bool DecodePng(const std::vector<unsigned char>& bytes, Pixels& out);
 bool DecodePng(const unsigned char* bytes, std::size_t size, Pixels& out);

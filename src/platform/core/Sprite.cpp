@@ -32,16 +32,34 @@ bool Sprite::Make(int width, int height, std::vector<std::uint32_t>&& argb) {
     } else {
         premul_ = std::move(argb);
     }
-    FindRuns();
-    FindLitRuns();
+    FindRuns(0, height_);
     return true;
 }
 
-void Sprite::Remake(int y0, int y1) {
-    if (!seeThrough_ || y0 < 0 || y1 > height_ || y0 >= y1) return;
-    Convert(y0, y1);
-    FindRuns();
-    FindLitRuns();
+bool Sprite::MakeBlank(int width, int height, bool keepStraight) {
+    *this = Sprite{};
+    if (width <= 0 || height <= 0 || width > kMostSide || height > kMostSide) return false;
+    width_ = width;
+    height_ = height;
+    seeThrough_ = true;
+    premul_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    if (keepStraight) straight_.assign(premul_.size(), 0);
+    for (Runs* r : {&alpha_, &lit_}) r->rowStart.assign(static_cast<std::size_t>(height) + 1, 0);  // no runs yet
+    return true;
+}
+
+bool Sprite::Put(Rect r, const std::uint32_t* argb) {
+    if (!seeThrough_ || premul_.empty() || r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x > width_ - r.w ||
+        r.y > height_ - r.h)
+        return false;
+    for (int y = 0; y < r.h; ++y) {
+        const std::uint32_t* from = argb + static_cast<std::size_t>(y) * r.w;
+        std::size_t at = static_cast<std::size_t>(r.y + y) * width_ + r.x;
+        if (!straight_.empty()) std::copy_n(from, r.w, &straight_[at]);
+        for (int x = 0; x < r.w; ++x) premul_[at + x] = Premultiply(from[x]);
+    }
+    FindRuns(r.y, r.y + r.h);
+    return true;
 }
 
 void Sprite::Drop() {
@@ -59,67 +77,88 @@ void Sprite::Convert(int y0, int y1) {
     for (std::size_t i = from; i < to; ++i) premul_[i] = Premultiply(straight_[i]);
 }
 
-void Sprite::FindRuns() {
-    alpha_.runs.clear();
-    alpha_.rowStart.assign(static_cast<std::size_t>(height_) + 1, 0);
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* row = premul_.data() + static_cast<std::size_t>(y) * width_;
-        int x = 0;
-        while (x < width_) {
-            while (x < width_ && (row[x] >> 24) == 0) ++x;
-            if (x == width_) break;
-            int start = x;
-            bool opaque = (row[x] >> 24) == 0xFF;
-            // An opaque run stops at the first other pixel; a see-through one runs on over
-            // anything but a long see-through gap.
-            if (opaque) {
-                while (x < width_ && (row[x] >> 24) == 0xFF) ++x;
-            } else {
-                while (x < width_) {
-                    if ((row[x] >> 24) == 0) {
-                        int gap = x;
-                        while (gap < width_ && (row[gap] >> 24) == 0) ++gap;
-                        if (gap == width_ || gap - x >= kShortestGap) break;
-                        x = gap;
-                    } else if ((row[x] >> 24) == 0xFF) {
-                        int end = x;
-                        while (end < width_ && (row[end] >> 24) == 0xFF) ++end;
-                        if (end - x >= kShortestGap) break;  // long enough to copy whole
-                        x = end;
-                    } else {
-                        ++x;
-                    }
+namespace {
+
+// Row's runs of pixels with some alpha, appended to out.
+void AlphaRunsOf(const std::uint32_t* row, int width, std::vector<Run>& out) {
+    int x = 0;
+    while (x < width) {
+        while (x < width && (row[x] >> 24) == 0) ++x;
+        if (x == width) break;
+        int start = x;
+        bool opaque = (row[x] >> 24) == 0xFF;
+        // An opaque run stops at the first other pixel; a see-through one runs on over
+        // anything but a long see-through gap.
+        if (opaque) {
+            while (x < width && (row[x] >> 24) == 0xFF) ++x;
+        } else {
+            while (x < width) {
+                if ((row[x] >> 24) == 0) {
+                    int gap = x;
+                    while (gap < width && (row[gap] >> 24) == 0) ++gap;
+                    if (gap == width || gap - x >= kShortestGap) break;
+                    x = gap;
+                } else if ((row[x] >> 24) == 0xFF) {
+                    int end = x;
+                    while (end < width && (row[end] >> 24) == 0xFF) ++end;
+                    if (end - x >= kShortestGap) break;  // long enough to copy whole
+                    x = end;
+                } else {
+                    ++x;
                 }
             }
-            alpha_.runs.push_back(Run{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x - start),
-                                static_cast<std::uint16_t>(opaque ? 1 : 0)});
         }
-        alpha_.rowStart[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(alpha_.runs.size());
+        out.push_back(Run{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x - start),
+                          static_cast<std::uint16_t>(opaque ? 1 : 0)});
     }
 }
 
-void Sprite::FindLitRuns() {
-    lit_.runs.clear();
-    lit_.rowStart.assign(static_cast<std::size_t>(height_) + 1, 0);
+// Row's runs of pixels with some colour, appended to out.
+void LitRunsOf(const std::uint32_t* row, int width, std::vector<Run>& out) {
     auto lit = [](std::uint32_t px) { return (px & 0xFFFFFFu) != 0; };
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* row = premul_.data() + static_cast<std::size_t>(y) * width_;
-        int x = 0;
-        while (x < width_) {
-            while (x < width_ && !lit(row[x])) ++x;
-            if (x == width_) break;
-            int start = x;
-            // On over dark gaps too short to be worth a run of their own.
-            int end = x;
-            while (x < width_ && x - end < kShortestGap) {
-                if (lit(row[x])) end = x + 1;
-                ++x;
-            }
-            x = end;
-            lit_.runs.push_back(Run{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end - start), 0});
+    int x = 0;
+    while (x < width) {
+        while (x < width && !lit(row[x])) ++x;
+        if (x == width) break;
+        int start = x;
+        // On over dark gaps too short to be worth a run of their own.
+        int end = x;
+        while (x < width && x - end < kShortestGap) {
+            if (lit(row[x])) end = x + 1;
+            ++x;
         }
-        lit_.rowStart[static_cast<std::size_t>(y) + 1] = static_cast<std::uint32_t>(lit_.runs.size());
+        x = end;
+        out.push_back(Run{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end - start), 0});
     }
+}
+
+}  // namespace
+
+void Sprite::FindRuns(int y0, int y1) {
+    alpha_.Redo(premul_.data(), width_, height_, y0, y1, AlphaRunsOf);
+    lit_.Redo(premul_.data(), width_, height_, y0, y1, LitRunsOf);
+}
+
+// Only the rows that changed are scanned again: a glyph added to a page touches a few rows of it.
+void Sprite::Runs::Redo(const std::uint32_t* pixels, int width, int height, int y0, int y1, RowFinder find) {
+    if (rowStart.size() != static_cast<std::size_t>(height) + 1) {
+        runs.clear();
+        rowStart.assign(static_cast<std::size_t>(height) + 1, 0);
+        y0 = 0;
+        y1 = height;
+    }
+    const std::uint32_t oldFirst = rowStart[static_cast<std::size_t>(y0)];
+    const std::uint32_t oldEnd = rowStart[static_cast<std::size_t>(y1)];
+    std::vector<Run> band;
+    for (int y = y0; y < y1; ++y) {
+        find(pixels + static_cast<std::size_t>(y) * width, width, band);
+        rowStart[static_cast<std::size_t>(y) + 1] = oldFirst + static_cast<std::uint32_t>(band.size());
+    }
+    runs.erase(runs.begin() + oldFirst, runs.begin() + oldEnd);
+    runs.insert(runs.begin() + oldFirst, band.begin(), band.end());
+    const std::uint32_t newEnd = rowStart[static_cast<std::size_t>(y1)];
+    for (std::size_t y = static_cast<std::size_t>(y1) + 1; y <= static_cast<std::size_t>(height); ++y)
+        rowStart[y] = rowStart[y] - oldEnd + newEnd;
 }
 
 }  // namespace plat::detail

@@ -23,8 +23,13 @@ class Sprite {
 public:
     // Takes width × height 0xAARRGGBB words. False (and empty) when the sizes do not fit them.
     bool Make(int width, int height, std::vector<std::uint32_t>&& argb);
-    // After the straight pixels changed inside rows [y0, y1) (glyph pages gain characters).
-    void Remake(int y0, int y1);
+    // A see-through picture with nothing on it yet (a page that glyphs will be written into).
+    // Without keepStraight only the premultiplied colours are kept: such a picture must never
+    // be drawn with its alpha ignored (glyphs never are).
+    bool MakeBlank(int width, int height, bool keepStraight);
+    // Writes r.w × r.h 0xAARRGGBB words at r (glyph pages gain characters); false when r
+    // does not lie inside a blank-made picture.
+    bool Put(Rect r, const std::uint32_t* argb);
     // Frees the pixels (a GPU holds them now); the size stays.
     void Drop();
 
@@ -36,8 +41,7 @@ public:
     const std::uint32_t* Premul() const { return premul_.data(); }
     // The colours as loaded, alpha untouched: for drawing with the alpha ignored, and for
     // uploading to a GPU (the same words as Premul() on an opaque picture).
-    const std::uint32_t* Straight() const { return seeThrough_ ? straight_.data() : premul_.data(); }
-    std::uint32_t* StraightForWriting() { return straight_.data(); }
+    const std::uint32_t* Straight() const { return straight_.empty() ? premul_.data() : straight_.data(); }
     // Row y's runs that reach into columns [from, to), in order.
     const Run* RowRuns(int y, int from, int to, int& count) const { return alpha_.Within(y, from, to, count); }
     // The same of the runs of pixels with some colour: all that adding the picture changes.
@@ -46,8 +50,11 @@ public:
 private:
     // Each row's runs, one after another.
     struct Runs {
+        using RowFinder = void (*)(const std::uint32_t* row, int width, std::vector<Run>& out);
         std::vector<Run> runs;
         std::vector<std::uint32_t> rowStart;  // height + 1 offsets into runs
+        // Finds rows [y0, y1) again, or every row the first time.
+        void Redo(const std::uint32_t* pixels, int width, int height, int y0, int y1, RowFinder find);
         // Found by halving: a cell of a wide sheet skips the other cells' runs.
         const Run* Within(int y, int from, int to, int& count) const {
             const Run* end = runs.data() + rowStart[y + 1];
@@ -60,13 +67,12 @@ private:
     };
 
     void Convert(int y0, int y1);
-    void FindRuns();
-    void FindLitRuns();
+    void FindRuns(int y0, int y1);
 
     int width_ = 0, height_ = 0;
     bool seeThrough_ = false;
     std::vector<std::uint32_t> premul_;
-    std::vector<std::uint32_t> straight_;  // see-through pictures only
+    std::vector<std::uint32_t> straight_;  // see-through pictures only, and not every page
     Runs alpha_, lit_;
 };
 

@@ -106,6 +106,7 @@ int InitKit() {
     if (g_started) return 0;
     g_rgba.assign(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight * 4, 0);
     detail::Canvas::Get().Open(ThePainter());
+    detail::Canvas::Get().DecodeOnFirstUse(true);
     SeedRandom(web::TestMode::On() ? web::TestMode::Seed() : JsSeed());
     g_started = true;
     ClearScreen();
@@ -118,6 +119,9 @@ void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
 int Present() {
     if (g_started) web::ShowFrame();
     if (web::TestMode::On()) web::TestMode::Presented();
+    // One waiting picture a frame, once the frame is out: all are ready long before a match
+    // needs them, and the title is not held up by pictures it does not show.
+    detail::Canvas::Get().DecodeWaiting();
     return 0;
 }
 
