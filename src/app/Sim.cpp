@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -232,9 +233,9 @@ int SimMain(int argc, char** argv) {
     if (r.opt.tracePath == "-") {
         traceFile = stdout;
     } else if (!r.opt.tracePath.empty()) {
-        traceFile = std::fopen(Absolute(r.opt.tracePath).c_str(), "wb");
+        traceFile = CreateOutputFile(Absolute(r.opt.tracePath));
         if (!traceFile) {
-            std::fprintf(stderr, "zorble-sim: cannot write trace %s\n", r.opt.tracePath.c_str());
+            std::fprintf(stderr, "zorble-sim: cannot write trace %s: %s\n", r.opt.tracePath.c_str(), std::strerror(errno));
             return 2;
         }
     }

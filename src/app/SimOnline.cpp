@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/RelayLink.h"
+#include "app/SmallFile.h"
 #include "base/Input.h"
 #include "match/GameMgr_C.h"
 #include "objects/ObjectMgr_C.h"
@@ -96,7 +97,7 @@ const char* EndWord(const OnlineMatch& match) {
 }
 
 bool WriteReplay(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = CreateOutputFile(path);
     if (!f) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && written;

@@ -1,5 +1,6 @@
 #include "app/SimReplay.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -33,8 +34,8 @@ bool Prepare(SimOptions& o, const std::string& recordPath, std::string& error) {
     g_options = &o;
     if (!recordPath.empty()) {
         g_recordPath = o.recordPath;
-        g_recordFile = std::fopen(recordPath.c_str(), "wb");
-        if (!g_recordFile) return error = "cannot write replay " + o.recordPath, false;
+        g_recordFile = CreateOutputFile(recordPath);
+        if (!g_recordFile) return error = "cannot write replay " + o.recordPath + ": " + std::strerror(errno), false;
         g_role = Role::Recording;
         return true;
     }

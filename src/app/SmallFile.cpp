@@ -39,3 +39,23 @@ bool ReadSmallFile(const std::string& path, const char* what, std::size_t mostBy
     if (!standardInput) close(fd);
     return ok;
 }
+
+std::FILE* CreateOutputFile(const std::string& path) {
+#if defined(O_NOFOLLOW) && !defined(__EMSCRIPTEN__)  // node's files under the browser build's tools know no such flag
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+#ifdef _WIN32
+    std::FILE* f = _fdopen(fd, "wb");
+#else
+    std::FILE* f = fdopen(fd, "wb");
+#endif
+    if (!f) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return f;
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}

@@ -141,6 +141,20 @@ const Case kCases[] = {
     {"trace on a full disk",
      [](const fs::path&) { return std::vector<std::string>{"--passes", "3", "--trace", "/dev/full"}; }, 1,
      "cannot write trace /dev/full", nullptr},
+    {"trace name planted as a link",
+     [](const fs::path& d) {
+         std::ofstream(d / "victim") << "keep me";
+         fs::create_symlink(d / "victim", d / "trace.jsonl");
+         return std::vector<std::string>{"--passes", "3", "--trace", (d / "trace.jsonl").string()};
+     },
+     2, "cannot write trace", [](const fs::path& d) { EXPECT_EQ(Text(d / "victim"), "keep me"); }},
+    {"replay name planted as a link",
+     [](const fs::path& d) {
+         std::ofstream(d / "victim") << "keep me";
+         fs::create_symlink(d / "victim", d / "run.zrp");
+         return std::vector<std::string>{"--passes", "3", "--record", (d / "run.zrp").string()};
+     },
+     2, "cannot write replay", [](const fs::path& d) { EXPECT_EQ(Text(d / "victim"), "keep me"); }},
     {"shot folder under a file",
      [](const fs::path& d) {
          std::ofstream(d / "file") << "x";
