@@ -113,6 +113,17 @@ struct Case {
     std::function<void(const fs::path& dir)> check;
 };
 
+// The file an output option names, planted as a link to a file that must stay as it was.
+Case PlantedOutput(const char* option, const char* message) {
+    return {option,
+            [option](const fs::path& d) {
+                std::ofstream(d / "victim") << "keep me";
+                fs::create_symlink(d / "victim", d / "out");
+                return std::vector<std::string>{"--passes", "3", option, (d / "out").string()};
+            },
+            2, message, [](const fs::path& d) { EXPECT_EQ(Text(d / "victim"), "keep me"); }};
+}
+
 const Case kCases[] = {
     {"script is a folder", [](const fs::path& d) { return std::vector<std::string>{"--script", d.string()}; }, 2,
      "is not a regular file", nullptr},
@@ -141,20 +152,8 @@ const Case kCases[] = {
     {"trace on a full disk",
      [](const fs::path&) { return std::vector<std::string>{"--passes", "3", "--trace", "/dev/full"}; }, 1,
      "cannot write trace /dev/full", nullptr},
-    {"trace name planted as a link",
-     [](const fs::path& d) {
-         std::ofstream(d / "victim") << "keep me";
-         fs::create_symlink(d / "victim", d / "trace.jsonl");
-         return std::vector<std::string>{"--passes", "3", "--trace", (d / "trace.jsonl").string()};
-     },
-     2, "cannot write trace", [](const fs::path& d) { EXPECT_EQ(Text(d / "victim"), "keep me"); }},
-    {"replay name planted as a link",
-     [](const fs::path& d) {
-         std::ofstream(d / "victim") << "keep me";
-         fs::create_symlink(d / "victim", d / "run.zrp");
-         return std::vector<std::string>{"--passes", "3", "--record", (d / "run.zrp").string()};
-     },
-     2, "cannot write replay", [](const fs::path& d) { EXPECT_EQ(Text(d / "victim"), "keep me"); }},
+    PlantedOutput("--trace", "cannot write trace"),
+    PlantedOutput("--record", "cannot write replay"),
     {"shot folder under a file",
      [](const fs::path& d) {
          std::ofstream(d / "file") << "x";
