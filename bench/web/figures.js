@@ -101,8 +101,10 @@ async function start(browser, base) {
   }
   const med = (key) => quantile(ascending(rows.map((r) => r[key])), 0.5);
   const all = ascending(rows.map((r) => r.title));
+  for (const r of rows) r.game = r.title - r.runtime;  // the game's own part: main to the drawn title
   console.log(`navigation → title drawn, ${loads} loads: median ${ms(med('title'))} (min ${ms(all[0])}, max ${ms(all.at(-1))});` +
-              ` data.dat downloaded at ${ms(med('data'))}, zorble.wasm at ${ms(med('wasm'))}, module compiled at ${ms(med('runtime'))} (medians);` +
+              ` data.dat downloaded at ${ms(med('data'))}, zorble.wasm at ${ms(med('wasm'))}, module compiled at ${ms(med('runtime'))},` +
+              ` main to the title ${ms(med('game'))} (medians);` +
               ` the game's memory ${(med('memory') / 1048576).toFixed(1)} MiB`);
 }
 

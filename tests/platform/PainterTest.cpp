@@ -247,12 +247,14 @@ TEST(Painter, PagesWrittenBandByBandHaveTheRunsOfAWholePicture) {
         // Top, bottom, middle, one row, bands written over again (runs gained and lost), and
         // a glyph-sized box.
         for (Rect band : {Rect{0, 0, kW, 9}, Rect{0, 31, kW, 9}, Rect{0, 12, kW, 13}, Rect{0, 20, kW, 1},
-                          Rect{0, 5, kW, 10}, Rect{0, 0, kW, kH}, Rect{0, 30, kW, 3}, Rect{40, 10, 11, 7}}) {
+                          Rect{0, 5, kW, 10}, Rect{0, 0, kW, kH}, Rect{0, 30, kW, 3}, Rect{40, 11, 11, 7}}) {
             std::vector<std::uint32_t> px;
             for (int i = 0; i < band.w * band.h; ++i) px.push_back(kinds[random() % 6] & (random() % 4 ? ~0u : 0u));
             ASSERT_TRUE(page.Put(band, px.data()));
             for (int y = 0; y < band.h; ++y)
                 std::copy_n(&px[y * band.w], band.w, &whole[(band.y + y) * kW + band.x]);
+            if (band.y % 2 == 0) continue;  // some bands are settled together, with the next odd one
+            page.Settle();
             Sprite made = Make(kW, kH, whole);
             for (int y = 0; y < kH; ++y) {
                 int n = 0, m = 0;

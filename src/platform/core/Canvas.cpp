@@ -1,5 +1,7 @@
 #include "platform/core/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/Files.h"
 #include "platform/core/FontFace.h"
 #include "platform/core/PngCodec.h"
@@ -229,8 +231,12 @@ Handle Canvas::CreateFont(const char* face, int size, int type) {
     const std::string& file = FontFile(face);
     if (file.empty()) return kNoHandle;
     auto font = std::make_unique<GlyphFont>();
-    if (!font->Open(*this, OpenGlyphSource(file.c_str(), size > 0 ? size : 16, type > 0 && (type & 1) != 0)))
-        return kNoHandle;
+    const bool opened = font->Open(*this, OpenGlyphSource(file.c_str(), size > 0 ? size : 16, type > 0 && (type & 1) != 0));
+    // The game's characters were put on pages one by one: their runs are found once, now,
+    // so that a match drawing them later makes nothing.
+    for (int page : unsettled_) pictures_[static_cast<std::size_t>(page)].Settle();
+    unsettled_.clear();
+    if (!opened) return kNoHandle;
     fonts_.push_back(std::move(font));
     return static_cast<Handle>(fonts_.size()) - 1;
 }
@@ -267,10 +273,14 @@ bool Canvas::PutGlyph(int picture, Rect r, const std::uint32_t* argb) {
     Flush();  // the draws kept so far read the page as it was
     Sprite& page = pictures_[static_cast<std::size_t>(picture)];
     if (!page.Put(r, argb)) return false;
+    if (std::find(unsettled_.begin(), unsettled_.end(), picture) == unsettled_.end()) unsettled_.push_back(picture);
     painter_->Refresh(picture, page, r);
     return true;
 }
 
-void Canvas::DrawGlyph(int picture, Rect src, int x, int y) { painter_->Draw(picture, src, x, y, textInk_); }
+void Canvas::DrawGlyph(int picture, Rect src, int x, int y) {
+    pictures_[static_cast<std::size_t>(picture)].Settle();  // the glyphs put since it was last drawn
+    painter_->Draw(picture, src, x, y, textInk_);
+}
 
 }  // namespace plat::detail

@@ -110,6 +110,7 @@ private:
     std::size_t loadedPixels_ = 0;
     std::vector<Image> images_;
     std::vector<std::unique_ptr<GlyphFont>> fonts_;
+    std::vector<int> unsettled_;  // pages glyphs were put on while a font was made
     PngPrefetch prefetch_;
     bool onFirstUse_ = false;
     struct Waiting {

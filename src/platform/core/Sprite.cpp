@@ -1,5 +1,7 @@
 #include "platform/core/Sprite.h"
 
+#include <algorithm>
+
 #include "platform/core/PixelSpans.h"
 
 namespace plat::detail {
@@ -58,7 +60,8 @@ bool Sprite::Put(Rect r, const std::uint32_t* argb) {
         if (!straight_.empty()) std::copy_n(from, r.w, &straight_[at]);
         for (int x = 0; x < r.w; ++x) premul_[at + x] = Premultiply(from[x]);
     }
-    FindRuns(r.y, r.y + r.h);
+    unsettledFrom_ = unsettledFrom_ < unsettledTo_ ? std::min(unsettledFrom_, r.y) : r.y;
+    unsettledTo_ = std::max(unsettledTo_, r.y + r.h);
     return true;
 }
 

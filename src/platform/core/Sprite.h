@@ -28,8 +28,13 @@ public:
     // be drawn with its alpha ignored (glyphs never are).
     bool MakeBlank(int width, int height, bool keepStraight);
     // Writes r.w × r.h 0xAARRGGBB words at r (glyph pages gain characters); false when r
-    // does not lie inside a blank-made picture.
+    // does not lie inside a blank-made picture. The runs of the rows written are found again
+    // at Settle, once for many glyphs: until then they are out of date.
     bool Put(Rect r, const std::uint32_t* argb);
+    void Settle() {
+        if (unsettledFrom_ < unsettledTo_) FindRuns(unsettledFrom_, unsettledTo_);
+        unsettledFrom_ = unsettledTo_ = 0;
+    }
     // Frees the pixels (a GPU holds them now); the size stays.
     void Drop();
 
@@ -70,6 +75,7 @@ private:
     void FindRuns(int y0, int y1);
 
     int width_ = 0, height_ = 0;
+    int unsettledFrom_ = 0, unsettledTo_ = 0;  // rows Put since the last Settle
     bool seeThrough_ = false;
     std::vector<std::uint32_t> premul_;
     std::vector<std::uint32_t> straight_;  // see-through pictures only, and not every page
