@@ -43,7 +43,7 @@ RecordBook& RecordShelf::Book() {
     return book_;
 }
 
-void RecordShelf::Load() {
+void RecordShelf::Load(bool quiet) {
     loaded_ = true;
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -60,7 +60,18 @@ void RecordShelf::Load() {
         foreign_ = std::move(bytes);
         return;
     }
-    for (const std::string& line : skipped) std::fprintf(stderr, "zorble: %s %s (skipped)\n", kFileName, line.c_str());
+    if (!quiet)
+        for (const std::string& line : skipped)
+            std::fprintf(stderr, "zorble: %s %s (skipped)\n", kFileName, line.c_str());
+}
+
+// A file that could not be read stays refused; a file not ours is kept aside at the next save
+// as before.
+void RecordShelf::Reload() {
+    if (refused_ || !plat::UserFilesAvailable()) return;
+    if (!foreign_.empty()) return;
+    book_ = RecordBook{};
+    Load(true);
 }
 
 void RecordShelf::Save() {

@@ -20,6 +20,14 @@ public:
     // Writes the book back. A records.txt that was not ours is first kept as records.txt.bad;
     // one that could not be read at all (a folder, too large) is never written over.
     void Save();
+    // Reads records.txt again, makes the change and saves: what another game running at the
+    // same time has saved since is kept, not written over with this game's older copy.
+    template <typename ChangeBook>
+    void Change(ChangeBook change) {
+        Reload();
+        change(book_);
+        Save();
+    }
     // Keeps a match's replay as replays/DATE-TIME-MODE.zrp; its name, or empty when it could
     // not be kept.
     std::string KeepReplay(const std::vector<std::uint8_t>& bytes, const std::string& mode);
@@ -30,7 +38,9 @@ public:
     static std::string Today();
 
 private:
-    void Load();
+    // quiet: the damaged lines were said at the first reading.
+    void Load(bool quiet = false);
+    void Reload();
     void Say(const std::string& what);
 
     bool loaded_ = false;

@@ -38,8 +38,8 @@ void ResultRecords::MatchEnded() {
     if (!plat::UserFilesAvailable()) return;
     RecordBook& book = g_recordShelf.Book();
     if (PlayMode == Mode::TwoPlayers) {
-        book.AddDuel({ScoreP1, ScoreP2, RecordShelf::Today(), KeepThisReplay("2p")});
-        g_recordShelf.Save();
+        const DuelResult duel{ScoreP1, ScoreP2, RecordShelf::Today(), KeepThisReplay("2p")};
+        g_recordShelf.Change([&duel](RecordBook& b) { b.AddDuel(duel); });
         g_recordShelf.PruneReplays();
         return;
     }
@@ -64,11 +64,11 @@ bool ResultRecords::Update() {
 
 void ResultRecords::Finish() {
     entering_ = false;
-    RecordBook& book = g_recordShelf.Book();
     record_.name = entry_.Name();
-    book.lastName = record_.name;
-    book.Enter(table_, record_);
-    g_recordShelf.Save();
+    g_recordShelf.Change([this](RecordBook& b) {
+        b.lastName = record_.name;
+        b.Enter(table_, record_);
+    });
     g_recordShelf.PruneReplays();
     // The measured rate must never span the time the result screen held still.
     StartFrameRate(1);

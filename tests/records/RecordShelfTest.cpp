@@ -42,4 +42,30 @@ TEST(RecordShelf, KeepsTheLastFiftyReplaysAndEveryOneARecordPointsAt) {
     std::system((std::string("rm -rf '") + pattern + "'").c_str());
 }
 
+// Two games open at once, each with the records as they were when it started: neither may
+// write over what the other has saved since.
+TEST(RecordShelf, TwoGamesAtOnceKeepEachOthersRecords) {
+    char pattern[] = "/tmp/zorble-shelf-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    plat::detail::UseUserFolder(pattern);
+    RecordShelf first, second;
+    EXPECT_TRUE(first.Book().Table(RecordTable::Normal).empty());
+    EXPECT_TRUE(second.Book().Duels().empty());
+    first.Change([](RecordBook& b) { b.Enter(RecordTable::Normal, {"ONE", 300, "2026-12-18", ""}); });
+    second.Change([](RecordBook& b) {
+        b.Enter(RecordTable::Normal, {"TWO", 500, "2026-12-18", ""});
+        b.AddDuel({7, 9, "2026-12-18", ""});
+    });
+    first.Change([](RecordBook& b) { b.AddDuel({1, 2, "2026-12-18", ""}); });
+    RecordShelf later;
+    const std::vector<SoloRecord>& table = later.Book().Table(RecordTable::Normal);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].name, "TWO");
+    EXPECT_EQ(table[1].name, "ONE");
+    ASSERT_EQ(later.Book().Duels().size(), 2u);
+    EXPECT_EQ(later.Book().Duels()[0].right, 1u) << "the newest first";
+    plat::detail::UseUserFolder("");
+    std::system((std::string("rm -rf '") + pattern + "'").c_str());
+}
+
 }  // namespace
