@@ -426,20 +426,22 @@
       if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
       const total = Number(response.headers.get('Content-Length')) || 0;
       const reader = response.body.getReader();
-      const parts = [];
-      let got = 0;
+      // Read straight into room for the size the server gave: the bytes are copied once.
+      let bytes = new Uint8Array(total), got = 0;
       progress(url, 0, total);
       for (;;) {
         const { done, value } = await reader.read();
         if (done) break;
-        parts.push(value);
+        if (got + value.length > bytes.length) {  // no size given, or more than it said
+          const more = new Uint8Array(Math.max(2 * bytes.length, got + value.length));
+          more.set(bytes.subarray(0, got));
+          bytes = more;
+        }
+        bytes.set(value, got);
         got += value.length;
         progress(url, got, total);
       }
-      const bytes = new Uint8Array(got);
-      let at = 0;
-      for (const p of parts) { bytes.set(p, at); at += p.length; }
-      return bytes;
+      return got === bytes.length ? bytes : bytes.slice(0, got);
     } catch (e) {
       failure.reason = e.message;
       return null;
@@ -489,7 +491,8 @@
       zorbleAudio: audio,
       zorbleWatch: !!replay,
       preRun: [() => {
-        if (data) module.FS.writeFile('/data.dat', data);
+        // The game only reads it: the file system may keep these very bytes rather than a copy.
+        if (data) module.FS.writeFile('/data.dat', data, { canOwn: true });
         if (replay) module.FS.writeFile('/watch.zrp', replay);
       }],
       onRuntimeInitialized() { holders.clear(); fingers.clear(); padsHeld.length = 0; game = module; bar.hidden = true; screen.focus(); },
