@@ -179,17 +179,25 @@
     screen.focus();
   });
 
-  // --- replays: the last match's to download, a file to watch ---------------------------------
+  // --- replays: one to download, a file to watch -------------------------------------------------
   // The game refuses a larger file anyway; the page reads none.
   const kMostReplayBytes = 16 * 1024 * 1024 + 4096;
   document.getElementById('replay-save').addEventListener('click', () => {
     screen.focus();
-    const size = game ? game._zorble_last_replay_size() : 0;
+    // The replay chosen on the Records page while it shows, else the last match's.
+    const size = game ? game._zorble_offered_replay_size() : 0;
+    if (size < 0) { say('リプレイが見つかりません / That replay is gone from this page\'s storage.'); return; }
     if (!size) { say('まだリプレイがありません / No match played yet: no replay to download.'); return; }
-    const at = game._zorble_last_replay();
+    const at = game._zorble_offered_replay();
+    const nameAt = game._zorble_offered_replay_name();
+    let nameEnd = nameAt;
+    while (game.HEAPU8[nameEnd]) ++nameEnd;
+    // A records file is anyone's: only plain characters reach the file's name.
+    const kept = new TextDecoder().decode(game.HEAPU8.subarray(nameAt, nameEnd)).replace(/[^A-Za-z0-9._-]/g, '_');
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([game.HEAPU8.slice(at, at + size)], { type: 'application/octet-stream' }));
-    link.download = 'zorble-' + new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15) + '.zrp';
+    link.download = kept ? 'zorble-' + kept
+                         : 'zorble-' + new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15) + '.zrp';
     document.body.appendChild(link);
     link.click();
     link.remove();

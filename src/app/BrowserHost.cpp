@@ -19,6 +19,7 @@
 #include "base/MatchState.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/Storage.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/PassClock.h"
 #include "platform/web/PageFrame.h"
@@ -167,16 +168,27 @@ bool LoadWatchedReplay() {
 
 }  // namespace
 
-// The replay of the match that just ended, for the page's download button: its bytes and size
-// (0 when there is none).
-extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* zorble_last_replay() {
-    const std::vector<std::uint8_t>* r = LastMatchReplay();
-    return r ? r->data() : nullptr;
+// The replay the page's download button saves: the one chosen on the Records page while it
+// shows, else the last match's. The size call finds it, and its bytes and file name stay put
+// until the next; -1 when the chosen one is gone from the page's storage.
+static std::vector<std::uint8_t> g_offeredReplay;
+static std::string g_offeredName;  // empty for the last match's: the page names it by the time
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zorble_offered_replay_size() {
+    g_offeredReplay.clear();
+    g_offeredName.clear();
+    const std::string chosen = g_watching ? std::string() : g_settingsScreen.ChosenReplay();
+    if (!chosen.empty()) {
+        std::string error;
+        if (!plat::ReadUserFile(chosen, replay::format::kMostFileBytes, g_offeredReplay, error)) return -1;
+        g_offeredName = chosen.substr(chosen.rfind('/') + 1);
+    } else if (const std::vector<std::uint8_t>* last = LastMatchReplay()) {
+        g_offeredReplay = *last;
+    }
+    return static_cast<int>(g_offeredReplay.size());
 }
-extern "C" EMSCRIPTEN_KEEPALIVE int zorble_last_replay_size() {
-    const std::vector<std::uint8_t>* r = LastMatchReplay();
-    return r ? static_cast<int>(r->size()) : 0;
-}
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* zorble_offered_replay() { return g_offeredReplay.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zorble_offered_replay_name() { return g_offeredName.c_str(); }
 
 // The page is about to drop this game for another (a replay to watch): the loop stops here.
 extern "C" EMSCRIPTEN_KEEPALIVE void zorble_stop() { emscripten_cancel_main_loop(); }

@@ -13,12 +13,13 @@ public:
     // chosen entry's replay is loaded to be watched.
     Step Update();
     void Draw(int font, int smallFont) const;
+    // The replay file of the entry chosen ("replays/….zrp"); empty when it has none.
+    const std::string& ChosenReplay() const;
 
 private:
     void DrawTable(int font) const;
     void DrawDuels(int smallFont) const;
     int Entries() const;  // on this page
-    const std::string& ChosenReplay() const;
     bool LoadChosen();
 
     int page_ = 0;  // the one-player tables in order, then the two-player results

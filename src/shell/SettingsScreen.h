@@ -33,6 +33,8 @@ public:
     // highlighted entry's row; -1 while no entries show.
     int RowAt(int y) const;
     int CursorRow() const;
+    // The replay of the entry chosen on the Records page while it shows; empty otherwise.
+    std::string ChosenReplay() const { return open_ && page_ == Page::Records ? records_.ChosenReplay() : std::string(); }
     void StartOnline() const;
 
 private:

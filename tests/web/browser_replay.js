@@ -112,6 +112,10 @@ async function main() {
       for (let i = 0; i < 10; ++i) await tap(page, 'KeyZ');
     }
     check(line && line.SceneState === 2 && line.PlayMode === 0, 'a one-player match is played to its end in the page');
+    // Its score enters the empty table: the name entry is left with Esc, and the record kept.
+    await sleep(3000);
+    await tap(page, 'Escape');
+    await sleep(500);
     const kept = () => page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('zorble-file:replays/')));
     const keptNow = await kept();
     check(keptNow.length === 1, `the page keeps the match's replay in its storage (${keptNow})`);
@@ -127,6 +131,23 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     await started(page);
     check(JSON.stringify(await kept()) === JSON.stringify(keptNow), 'and still has it when the page is opened again');
+    // Opened again, the last match's replay is gone from the game; the record's is downloaded
+    // from the Records page (the settings screen's tenth entry) with the name it is kept by.
+    await page.focus('#screen');
+    await sleep(1000);
+    await tap(page, 'Escape');
+    for (let i = 0; i < 9; ++i) await tap(page, 'ArrowDown');
+    await tap(page, 'KeyZ');
+    await sleep(300);
+    await page.click('#replay-save');
+    const keptName = keptNow[0] ? 'zorble-' + keptNow[0].slice('zorble-file:replays/'.length) : '';
+    let chosen = null;
+    for (let i = 0; i < 50 && !chosen; ++i) {
+      await sleep(200);
+      chosen = fs.readdirSync(work).find((f) => f === keptName);
+    }
+    check(!!chosen && !!file && fs.readFileSync(path.join(work, chosen)).equals(fs.readFileSync(path.join(work, file))),
+          `the Records page's entry downloads the same replay as ${keptName} (${fs.readdirSync(work).filter((f) => f.endsWith('.zrp'))})`);
     if (file) {
       const played = sim(['--replay', path.join(work, file), '--no-pixels', '--trace', path.join(work, 'match.jsonl')]);
       const end = played.status === 0 ? lastPass(fs.readFileSync(path.join(work, 'match.jsonl'), 'utf8')) : {};
