@@ -68,6 +68,7 @@ void RecordShelf::Load(bool quiet) {
 // A file that could not be read stays refused; a file not ours is kept aside at the next save
 // as before.
 void RecordShelf::Reload() {
+    if (!loaded_) return Load();  // the first reading says what it skips
     if (refused_ || !plat::UserFilesAvailable()) return;
     if (!foreign_.empty()) return;
     book_ = RecordBook{};

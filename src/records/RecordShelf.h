@@ -17,6 +17,12 @@ public:
 
     // The book, read from records.txt on first use (damaged lines said and skipped).
     RecordBook& Book();
+    // The book as records.txt holds it now, with what another game running at the same time
+    // has saved since it was read.
+    RecordBook& FreshBook() {
+        Reload();
+        return book_;
+    }
     // Writes the book back. A records.txt that was not ours is first kept as records.txt.bad;
     // one that could not be read at all (a folder, too large) is never written over.
     void Save();

@@ -36,7 +36,6 @@ void DrawCentred(int y, const char* text, std::uint32_t colour, int font) {
 void ResultRecords::MatchEnded() {
     entering_ = false;
     if (!plat::UserFilesAvailable()) return;
-    RecordBook& book = g_recordShelf.Book();
     if (PlayMode == Mode::TwoPlayers) {
         const DuelResult duel{ScoreP1, ScoreP2, RecordShelf::Today(), KeepThisReplay("2p")};
         g_recordShelf.Change([&duel](RecordBook& b) { b.AddDuel(duel); });
@@ -45,6 +44,7 @@ void ResultRecords::MatchEnded() {
     }
     table_ = TableOfMatch();
     record_ = {"", ScoreP1, RecordShelf::Today(), KeepThisReplay(std::string("1p-") + RecordBook::TableKey(table_))};
+    RecordBook& book = g_recordShelf.FreshBook();  // whether it enters the table as it stands now
     place_ = book.PlaceFor(table_, ScoreP1);
     if (place_ < 0) {
         g_recordShelf.PruneReplays();

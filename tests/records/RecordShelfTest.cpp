@@ -64,6 +64,13 @@ TEST(RecordShelf, TwoGamesAtOnceKeepEachOthersRecords) {
     EXPECT_EQ(table[1].name, "ONE");
     ASSERT_EQ(later.Book().Duels().size(), 2u);
     EXPECT_EQ(later.Book().Duels()[0].right, 1u) << "the newest first";
+
+    // Whether a score enters is asked of the table as it stands now, not as first read.
+    EXPECT_EQ(first.Book().PlaceFor(RecordTable::Normal, 400), 1);
+    second.Change([](RecordBook& b) {
+        for (std::size_t i = 0; i < RecordBook::kRecordsKept; ++i) b.Enter(RecordTable::Normal, {"TEN", 1000, "2026-12-18", ""});
+    });
+    EXPECT_EQ(first.FreshBook().PlaceFor(RecordTable::Normal, 400), -1);
     plat::detail::UseUserFolder("");
     std::system((std::string("rm -rf '") + pattern + "'").c_str());
 }
