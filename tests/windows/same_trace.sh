@@ -31,7 +31,7 @@ scripts=("${scripts[@]:1}")
 . "$(dirname "$0")/wine-prefix.sh"
 wine_prefix win-trace
 export LC_ALL=C.UTF-8
-(wineserver -p && wineboot -i >/dev/null 2>&1) &
+(wine_boot && wineserver -p) &
 booting=$!
 
 failures=0
@@ -51,7 +51,7 @@ run() {
       booting=
     fi
     for a in "$@"; do [[ $a == /* ]] && a=$(winpath "$a"); args+=("$a"); done
-    wine "$win_sim" --data "$(winpath "$data")" "${args[@]}" --trace "$(winpath "$trace")" >"$work/stderr" 2>&1
+    wine_again "$win_sim" --data "$(winpath "$data")" "${args[@]}" --trace "$(winpath "$trace")" >"$work/stderr" 2>&1
   fi
   status=$?
 }
