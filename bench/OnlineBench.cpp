@@ -1,9 +1,13 @@
 // What an online match costs the network: two peers over an in-memory room on a simulated
 // clock at 60 frames a second, with a link of 0, 50 or 150 ms each way (the argument), both
 // pressing now and then. Counter bytes_per_s_per_player: the bytes one side sends in a second
-// of the match, as the relay forwards them (its own framing aside).
+// of the match, as the relay forwards them (its own framing aside). Counters press_shown_ms_*:
+// from the frame at which side one's swing begins to the first frame of side two that shows it
+// (its pass played on the real input, after a rollback if it was guessed), frames taken as shown
+// when played.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -53,6 +57,7 @@ void BM_OnlineBytesPerPlayer(benchmark::State& state) {
     constexpr std::uint32_t kPasses = 3600;  // a minute's match
     const auto delayMs = static_cast<std::uint32_t>(state.range(0));
     double bytesPerSecond = 0;
+    std::vector<std::uint32_t> shownMs;
     for (auto _ : state) {
         Room rooms[2];
         rooms[0].other = &rooms[1];
@@ -68,6 +73,13 @@ void BM_OnlineBytesPerPlayer(benchmark::State& state) {
         online::Peer two(games[1], links[1], config);
         online::Peer* peers[2] = {&one, &two};
         std::uint32_t startMs = 0, endMs = 0;
+        // Side one's swings not yet shown on side two: the pass each counts at, and when pressed.
+        struct Press {
+            std::uint32_t pass, atMs;
+        };
+        std::deque<Press> unseen;
+        online::Input lastOwn = 0;
+        shownMs.clear();
         for (int frame = 0; one.Now() != online::Peer::State::Over || two.Now() != online::Peer::State::Over;
              ++frame) {
             now += frame % 3 == 2 ? 16 : 17;
@@ -80,13 +92,31 @@ void BM_OnlineBytesPerPlayer(benchmark::State& state) {
                     if (side == 0) endMs = now;
                     continue;
                 }
-                peer.Frame(now, (frame / 7 + side) % 5 == 0 ? online::kSword : 0);
+                const online::Input own = (frame / 7 + side) % 5 == 0 ? online::kSword : 0;
+                const std::uint32_t before = peer.Rollback().OwnThrough();
+                peer.Frame(now, own);
+                const online::Session& rollback = peer.Rollback();
+                if (side == 0 && rollback.OwnThrough() != before) {  // the input was taken
+                    if (own && !lastOwn) unseen.push_back({rollback.OwnThrough(), now});
+                    lastOwn = own;
+                }
+                while (side == 1 && !unseen.empty() && rollback.OtherThrough() >= unseen.front().pass &&
+                       rollback.Played() >= unseen.front().pass) {
+                    shownMs.push_back(now - unseen.front().atMs);
+                    unseen.pop_front();
+                }
                 if (side == 0 && startMs == 0 && peer.Now() == online::Peer::State::Playing) startMs = now;
             }
         }
         bytesPerSecond = static_cast<double>(rooms[0].sent) * 1000.0 / (endMs - startMs);
     }
     state.counters["bytes_per_s_per_player"] = bytesPerSecond;
+    std::sort(shownMs.begin(), shownMs.end());
+    if (!shownMs.empty()) {
+        state.counters["press_shown_ms_p50"] = shownMs[shownMs.size() / 2];
+        state.counters["press_shown_ms_p99"] = shownMs[shownMs.size() * 99 / 100];
+        state.counters["press_shown_ms_max"] = shownMs.back();
+    }
 }
 BENCHMARK(BM_OnlineBytesPerPlayer)->Arg(0)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
 
