@@ -4,7 +4,7 @@
 // of the match, as the relay forwards them (its own framing aside). Counters press_shown_ms_*:
 // from the frame at which side one's swing begins to the first frame of side two that shows it
 // (its pass played on the real input, after a rollback if it was guessed), frames taken as shown
-// when played.
+// when played. press_own_ms_*: the same on side one's own screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,7 +57,7 @@ void BM_OnlineBytesPerPlayer(benchmark::State& state) {
     constexpr std::uint32_t kPasses = 3600;  // a minute's match
     const auto delayMs = static_cast<std::uint32_t>(state.range(0));
     double bytesPerSecond = 0;
-    std::vector<std::uint32_t> shownMs;
+    std::vector<std::uint32_t> shownMs, ownMs;
     for (auto _ : state) {
         Room rooms[2];
         rooms[0].other = &rooms[1];
@@ -77,9 +77,10 @@ void BM_OnlineBytesPerPlayer(benchmark::State& state) {
         struct Press {
             std::uint32_t pass, atMs;
         };
-        std::deque<Press> unseen;
+        std::deque<Press> unseen, unseenHere;
         online::Input lastOwn = 0;
         shownMs.clear();
+        ownMs.clear();
         for (int frame = 0; one.Now() != online::Peer::State::Over || two.Now() != online::Peer::State::Over;
              ++frame) {
             now += frame % 3 == 2 ? 16 : 17;
@@ -97,8 +98,15 @@ void BM_OnlineBytesPerPlayer(benchmark::State& state) {
                 peer.Frame(now, own);
                 const online::Session& rollback = peer.Rollback();
                 if (side == 0 && rollback.OwnThrough() != before) {  // the input was taken
-                    if (own && !lastOwn) unseen.push_back({rollback.OwnThrough(), now});
+                    if (own && !lastOwn) {
+                        unseen.push_back({rollback.OwnThrough(), now});
+                        unseenHere.push_back(unseen.back());
+                    }
                     lastOwn = own;
+                }
+                while (side == 0 && !unseenHere.empty() && rollback.Played() >= unseenHere.front().pass) {
+                    ownMs.push_back(now - unseenHere.front().atMs);
+                    unseenHere.pop_front();
                 }
                 while (side == 1 && !unseen.empty() && rollback.OtherThrough() >= unseen.front().pass &&
                        rollback.Played() >= unseen.front().pass) {
@@ -116,6 +124,11 @@ void BM_OnlineBytesPerPlayer(benchmark::State& state) {
         state.counters["press_shown_ms_p50"] = shownMs[shownMs.size() / 2];
         state.counters["press_shown_ms_p99"] = shownMs[shownMs.size() * 99 / 100];
         state.counters["press_shown_ms_max"] = shownMs.back();
+    }
+    std::sort(ownMs.begin(), ownMs.end());
+    if (!ownMs.empty()) {
+        state.counters["press_own_ms_p50"] = ownMs[ownMs.size() / 2];
+        state.counters["press_own_ms_max"] = ownMs.back();
     }
 }
 BENCHMARK(BM_OnlineBytesPerPlayer)->Arg(0)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
