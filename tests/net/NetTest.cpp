@@ -1,10 +1,12 @@
 // The desktop's WebSocket client against a server started inside the test.
 #include <gtest/gtest.h>
 
+#include <boost/asio/redirect_error.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 #include "TinyServer.h"
 #include "platform/Net.h"
@@ -68,6 +70,48 @@ TEST(Net, EchoesBinaryMessagesInOrderAndReadsText) {
     net::Close(socket);
     EXPECT_EQ(net::State(socket), net::Status::Closed) << "a closed handle is forgotten";
     EXPECT_FALSE(net::Send(socket, sent[0].data(), 1));
+}
+
+TEST(Net, WhatWasQueuedGoesOutBeforeTheClose) {
+    // The server counts what comes until the close frame (a goodbye sent as the game shuts the
+    // connection must reach the relay).
+    std::mutex mutex;
+    std::vector<Bytes> heard;
+    bool closedPolitely = false;
+    TinyServer server([&](TinyServer::Ws& ws) -> awaitable<void> {
+        for (;;) {
+            boost::beast::flat_buffer buffer;
+            boost::system::error_code ec;
+            const std::size_t size = co_await ws.async_read(buffer, asio::redirect_error(use_awaitable, ec));
+            std::lock_guard<std::mutex> lock(mutex);
+            if (ec) {
+                closedPolitely = ec == boost::beast::websocket::error::closed;
+                co_return;
+            }
+            const auto* first = static_cast<const std::uint8_t*>(buffer.cdata().data());
+            heard.emplace_back(first, first + size);
+        }
+    });
+    const int socket = net::Open((server.Url() + "create/ABCDEF").c_str());
+    ASSERT_TRUE(Within(20, [&] { return net::State(socket) != net::Status::Opening; })) << net::Error(socket);
+    ASSERT_EQ(net::State(socket), net::Status::Open) << net::Error(socket);
+    // Enough that most is still queued when the handle is closed.
+    std::vector<Bytes> sent;
+    for (std::uint8_t i = 0; i < 15; ++i) sent.push_back(Bytes(net::kMaxMessage - i, i));
+    sent.push_back(Bytes{0xB7});
+    for (const Bytes& message : sent) ASSERT_TRUE(net::Send(socket, message.data(), message.size()));
+    net::Close(socket);
+    ASSERT_TRUE(Within(20, [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return closedPolitely || heard.size() == sent.size();
+    }));
+    ASSERT_TRUE(Within(20, [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return closedPolitely;
+    })) << "no close frame after the messages";
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(heard.size(), sent.size());
+    EXPECT_TRUE(heard == sent);
 }
 
 // What the server does after the handshake, and how the client sees the connection end.

@@ -25,7 +25,8 @@ struct Connection::Io {
     WsUrl url;
     std::vector<std::uint8_t> sending;
     bool writing = false;
-    bool over = false;  // nothing more is started on the socket
+    bool closing = false;  // shut by the game: the queue goes out, then the close frame
+    bool over = false;     // nothing more is started on the socket
 };
 
 Connection::Connection(asio::io_context& io, Doorbell& bell)
@@ -88,22 +89,40 @@ void Connection::Fail(const std::string& why) {
 }
 
 void Connection::Shut() {
-    asio::post(context_, [self = shared_from_this()] {
+    bool open = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open = status_ == Status::Open;
+        if (!open) {
+            out_.clear();
+            outBytes_ = 0;
+        }
+        if (status_ != Status::Closed) {
+            status_ = Status::Closed;
+            error_ = "closed";
+        }
+    }
+    bell_.Ring();
+    asio::post(context_, [self = shared_from_this(), open] {
         Io& io = *self->io_;
         if (io.over) return;
-        if (self->State() != Status::Open) {
-            self->Fail("closed");
-            return;
-        }
-        self->Fail("closed");
-        // Teardown comes after this: the close frame goes first, within a second.
-        io.over = true;
+        if (!open) return self->Teardown();
+        // What was queued (a goodbye, the last inputs) goes out before the close frame, all
+        // within a second; then the socket is dropped whatever the relay did.
+        io.closing = true;
         io.timer.expires_after(std::chrono::seconds(1));
         io.timer.async_wait([self](error_code) { beast::get_lowest_layer(self->io_->stream).close(); });
-        io.stream.async_close(websocket::close_code::normal, [self](error_code) {
-            self->io_->timer.cancel();
-            beast::get_lowest_layer(self->io_->stream).close();
-        });
+        self->Pump();
+    });
+}
+
+// The queue has gone out: the close frame follows it.
+void Connection::SayGoodbye() {
+    Io& io = *io_;
+    io.over = true;
+    io.stream.async_close(websocket::close_code::normal, [self = shared_from_this()](error_code) {
+        self->io_->timer.cancel();
+        beast::get_lowest_layer(self->io_->stream).close();
     });
 }
 
@@ -201,12 +220,20 @@ void Connection::Read() {
 void Connection::Pump() {
     Io& io = *io_;
     if (io.over || io.writing) return;
+    bool drained = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (out_.empty()) return;
-        io.sending = std::move(out_.front());
-        out_.pop_front();
-        outBytes_ -= io.sending.size();
+        if (out_.empty()) {
+            drained = true;
+        } else {
+            io.sending = std::move(out_.front());
+            out_.pop_front();
+            outBytes_ -= io.sending.size();
+        }
+    }
+    if (drained) {
+        if (io.closing) SayGoodbye();
+        return;
     }
     io.writing = true;
     io.stream.binary(true);

@@ -29,7 +29,7 @@ public:
     const char* Error() const;
     // Closed with this reason (the first reason stays); the I/O thread then drops the socket.
     void Fail(const std::string& why);
-    // Closes politely if open; the handle is gone.
+    // Closes politely if open, once what was queued has gone out; the handle is gone.
     void Shut();
 
     // The I/O thread's side.
@@ -42,6 +42,7 @@ private:
     void Handshaken();
     void Read();
     void Pump();
+    void SayGoodbye();
     void Teardown();
 
     boost::asio::io_context& context_;
