@@ -427,11 +427,13 @@
     for (const [u, size] of sizes) { all += size; done += Math.min(size, gots.get(u) || 0); }
     if (all) bar.firstElementChild.style.width = Math.min(100, (100 * done) / all) + '%';
   }
-  // The file's bytes, or null with the reason in failure.
-  async function download(url, failure) {
+  // The file's bytes, or null with the reason in failure. onResponse, if given, sees the
+  // response before its body is read.
+  async function download(url, failure, onResponse) {
     try {
       const response = await fetch(url);
       if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      if (onResponse) onResponse(response);
       const total = Number(response.headers.get('Content-Length')) || 0;
       const reader = response.body.getReader();
       // Read straight into room for the size the server gave: the bytes are copied once.
@@ -525,9 +527,19 @@
   script.onerror = () => say('zorble.js could not be loaded.');
   document.body.appendChild(script);
   const dataFailure = {};
-  let compiled = null;  // the game's code compiled, once its bytes are here
-  const codeDownload = download(ofBuild('zorble.wasm'), {}).then((bytes) => {
-    if (bytes && WebAssembly.compile) compiled = WebAssembly.compile(bytes);
+  // The game's code compiled: as it arrives where the browser can, else once its bytes are here
+  // (also when the server does not call it application/wasm).
+  let compiled = null;
+  const codeDownload = download(ofBuild('zorble.wasm'), {}, (response) => {
+    if (WebAssembly.compileStreaming) compiled = WebAssembly.compileStreaming(response.clone());
+  }).then((bytes) => {
+    if (!bytes || !WebAssembly.compile) {
+      if (compiled) compiled.catch(() => {});
+      compiled = null;  // the module downloads its code itself
+    } else {
+      const fromBytes = () => WebAssembly.compile(bytes);
+      compiled = compiled ? compiled.catch(fromBytes) : fromBytes();
+    }
     return bytes;
   });
   Promise.all([download(ofBuild('data.dat'), dataFailure), codeDownload, loaded])

@@ -137,7 +137,9 @@ bool Pass() {
 
 void Frame() {
     if (!TestMode::On()) {
-        if (g_clock.PassDue(emscripten_get_now())) Pass();
+        // Shown as soon as drawn, not at the next pass: a frame less between a press and its
+        // picture, and the first screen up without waiting a frame behind its own drawing.
+        if (g_clock.PassDue(emscripten_get_now()) && Pass()) plat::web::ShowDrawnFrame();
         return;
     }
     for (double end = emscripten_get_now() + kTestSliceMs; emscripten_get_now() < end;) {

@@ -84,6 +84,16 @@ async function main() {
       return n / (d.length / 4);
     });
     check(lit > 0.5, `the title's picture is on the canvas (${Math.round(lit * 100)}% of it lit)`);
+    // Each pass puts its frame on the canvas once, as soon as it is drawn.
+    await page.evaluate(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      window.zorblePuts = 0;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) { ++window.zorblePuts; return put.apply(this, args); };
+    });
+    const passFrom = (await last(page)).pass;
+    await sleep(1000);
+    const shown = { puts: await page.evaluate(() => window.zorblePuts), passes: (await last(page)).pass - passFrom };
+    check(shown.passes > 0 && Math.abs(shown.puts - shown.passes) <= 1, `one frame put a pass (${JSON.stringify(shown)})`);
     const caption = (await page.evaluate(() => navigator.language.startsWith('ja'))) ? 'ゾーブル斬' : 'Zorble Zan';
     check((await page.title()) === caption, `the caption in the page's language is the page title (${caption})`);
     check(await page.evaluate(() => (document.querySelector('link[rel="icon"]') || {}).href.startsWith('blob:')),
@@ -254,7 +264,9 @@ async function main() {
 
     // A browser that cannot compile the game's code (one without WebAssembly SIMD) is told why.
     const old = await browser.newPage();
-    await old.evaluateOnNewDocument(() => { WebAssembly.compile = () => Promise.reject(new Error('no SIMD')); });
+    await old.evaluateOnNewDocument(() => {
+      WebAssembly.compile = WebAssembly.compileStreaming = () => Promise.reject(new Error('no SIMD'));
+    });
     await old.goto(base, { waitUntil: 'load' });
     const told = await old.waitForFunction(() => /too old/.test(document.getElementById('notice').textContent),
                                            { timeout: 20000 }).then(() => true, () => false);

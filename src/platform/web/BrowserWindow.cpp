@@ -50,12 +50,26 @@ EM_JS(void, JsShowFrame, (const unsigned char* rgba, int width, int height), {
 std::vector<unsigned char> g_rgba;  // the frame in the canvas's byte order, made once
 
 bool g_started = false;
+// The first frames are the start-up's empty one and the first screen coming up: pictures it
+// does not show wait until it is out.
+constexpr int kFramesBeforeDecodingAhead = 30;
+int g_framesShown = 0;
+bool g_drawnFrameShown = false;  // the last pass's frame is on the canvas already
 
 // One thread: a page paints on the game's. Made after the canvas, so it goes before the
 // pictures it reads.
 plat::detail::SoftwarePainter& ThePainter() {
     static plat::detail::SoftwarePainter painter(1);
     return painter;
+}
+
+// One waiting picture a frame, once the frame is out and the first screen is up: all are ready
+// long before a match needs them, and the title is not held up by pictures it does not show.
+void DecodeAhead() {
+    if (g_framesShown < kFramesBeforeDecodingAhead)
+        ++g_framesShown;
+    else
+        plat::detail::Canvas::Get().DecodeWaiting();
 }
 
 }  // namespace
@@ -75,6 +89,13 @@ void ShowFrame() {
         out[3] = 255;
     }
     JsShowFrame(g_rgba.data(), Raster::kWidth, Raster::kHeight);
+}
+
+void ShowDrawnFrame() {
+    if (!g_started) return;
+    ShowFrame();
+    g_drawnFrameShown = true;
+    DecodeAhead();
 }
 
 }  // namespace plat::web
@@ -110,18 +131,23 @@ int InitKit() {
     SeedRandom(web::TestMode::On() ? web::TestMode::Seed() : JsSeed());
     g_started = true;
     ClearScreen();
+    // The canvas is black already: the empty frame of start-up need not be put on it (the
+    // test mode's frames are counted, so it keeps it).
+    g_drawnFrameShown = !web::TestMode::On();
     return 0;
 }
 
 void SetBilinearFilter(bool on) { detail::Canvas::Get().SetLinear(on); }
 
-// Shows the frame the last pass drew.
+// Shows the frame the last pass drew, unless the host showed it already.
 int Present() {
-    if (g_started) web::ShowFrame();
+    if (g_drawnFrameShown) {
+        g_drawnFrameShown = false;
+    } else if (g_started) {
+        web::ShowFrame();
+        DecodeAhead();
+    }
     if (web::TestMode::On()) web::TestMode::Presented();
-    // One waiting picture a frame, once the frame is out: all are ready long before a match
-    // needs them, and the title is not held up by pictures it does not show.
-    detail::Canvas::Get().DecodeWaiting();
     return 0;
 }
 
