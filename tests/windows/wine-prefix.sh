@@ -23,7 +23,7 @@ wine() {
   timeout -k 5 "$wine_limit" "$(type -P wine)" "$@"
   local rc=$?
   if (( rc == 124 || rc == 137 )); then
-    echo "note: wine $(basename -- "${1-}") hung past ${wine_limit} s and was stopped" >&9
+    echo "note: wine $(basename -- "${1-}") ${*:2:8} hung past ${wine_limit} s and was stopped" >&9
     wineserver -k >/dev/null 2>&1
     return 124
   fi
