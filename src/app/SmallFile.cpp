@@ -42,8 +42,21 @@ bool ReadSmallFile(const std::string& path, const char* what, std::size_t mostBy
 
 std::FILE* CreateOutputFile(const std::string& path) {
 #if defined(O_NOFOLLOW) && !defined(__EMSCRIPTEN__)  // node's files under the browser build's tools know no such flag
+#if defined(O_NONBLOCK) && !defined(_WIN32)
+    // A FIFO no one reads is refused at once rather than waited on; writes block as usual after.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return nullptr;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+#else
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
+#endif
 #ifdef _WIN32
     std::FILE* f = _fdopen(fd, "wb");
 #else

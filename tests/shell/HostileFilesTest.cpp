@@ -152,6 +152,12 @@ const Case kCases[] = {
     {"trace on a full disk",
      [](const fs::path&) { return std::vector<std::string>{"--passes", "3", "--trace", "/dev/full"}; }, 1,
      "cannot write trace /dev/full", nullptr},
+    {"trace is a FIFO no one reads",
+     [](const fs::path& d) {
+         mkfifo((d / "fifo").c_str(), 0600);
+         return std::vector<std::string>{"--passes", "3", "--trace", (d / "fifo").string()};
+     },
+     2, "cannot write trace", nullptr},
     PlantedOutput("--trace", "cannot write trace"),
     PlantedOutput("--record", "cannot write replay"),
     {"shot folder under a file",
