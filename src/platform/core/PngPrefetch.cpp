@@ -69,11 +69,16 @@ void PngPrefetch::ReadAhead() {
         added = true;
     }
     if (read_ == count_) allRead_.store(true, std::memory_order_release);
-    if (added) {
-        news_.fetch_add(1, std::memory_order_acq_rel);
-        news_.notify_all();
-    }
+    if (added) Tell();
     AdviseStartupHeap();
+}
+
+void PngPrefetch::Tell() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        news_.fetch_add(1, std::memory_order_acq_rel);
+    }
+    changed_.notify_all();
 }
 
 void* PngPrefetch::WorkerMain(void* self) {
@@ -84,8 +89,11 @@ void* PngPrefetch::WorkerMain(void* self) {
 void PngPrefetch::Decode(Job& job) {
     job.ok = !job.bytes.empty() && DecodePng(job.bytes, job.pixels);
     FreeBytes(job);
-    job.state.store(kDone, std::memory_order_release);
-    job.state.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job.state.store(kDone, std::memory_order_release);
+    }
+    changed_.notify_all();
 }
 
 // Takes the pictures in load order, so the one the caller needs next is ready soonest, and
@@ -101,7 +109,8 @@ void PngPrefetch::Work() {
         }
         if (found) continue;
         if (allRead_.load(std::memory_order_acquire)) return;
-        news_.wait(news, std::memory_order_acquire);
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return news_.load(std::memory_order_acquire) != news; });
     }
 }
 
@@ -128,8 +137,8 @@ void PngPrefetch::Await(int i) {
     // end of the batch, rather than sit idle.
     while (job.state.load(std::memory_order_acquire) != kDone && DecodeFromEnd(i)) {
     }
-    for (int s = job.state.load(std::memory_order_acquire); s != kDone; s = job.state.load(std::memory_order_acquire))
-        job.state.wait(s, std::memory_order_acquire);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return job.state.load(std::memory_order_acquire) == kDone; });
 }
 
 bool PngPrefetch::Take(const char* path, Pixels& out, bool& ok) {
@@ -158,8 +167,7 @@ bool PngPrefetch::Take(const char* path, Pixels& out, bool& ok) {
 
 void PngPrefetch::Finish() {
     stopping_.store(true, std::memory_order_release);
-    news_.fetch_add(1, std::memory_order_acq_rel);
-    news_.notify_all();
+    Tell();
     for (pthread_t thread : workers_) pthread_join(thread, nullptr);
     workers_.clear();
     jobs_.reset();

@@ -10,7 +10,9 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,8 +55,10 @@ private:
     };
 
     static void* WorkerMain(void* self);
+    // Bumps news_ and wakes every sleeper.
+    void Tell();
     void Work();
-    static void Decode(Job& job);
+    void Decode(Job& job);
     static void FreeBytes(Job& job);
     // Until job i is decoded: decodes it, or helps while a worker does.
     void Await(int i);
@@ -71,6 +75,9 @@ private:
     std::atomic<bool> allRead_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<int> news_{0};  // bumped whenever workers may find new work or must stop
+    // A job done and news_ bumped are told under this lock, so that no sleeper misses either.
+    std::mutex mutex_;
+    std::condition_variable changed_;
     std::vector<pthread_t> workers_;
 };
 
